@@ -1,0 +1,33 @@
+#pragma once
+
+#include "IndexEntry.h"
+#include "SpriteIndex.h"
+
+#include <cstdint>
+
+namespace gamedata {
+
+// The rules that keep the cursor (the byte offset of the current entry, a multiple of 16
+// between 0 and the index limit) inside the index. The window holds the offset itself;
+// these functions are the only way it moves.
+
+inline int64_t EntryNumber(int32_t indexOffset) { return indexOffset / kIndexRecordSize; }
+
+inline bool StepUpAllowed(int32_t indexOffset, const SpriteIndex& index)
+{
+    return indexOffset < index.Limit();
+}
+
+inline bool StepDownAllowed(int32_t indexOffset) { return indexOffset >= kIndexRecordSize; }
+
+// Moves the cursor to entry `entryNumber`, clamped to the last record and then to 0.
+// Returns true when it had to clamp: the entry number shown must then be recomputed
+// from the new offset.
+bool SetFromEntryNumber(int64_t entryNumber, const SpriteIndex& index, int32_t& indexOffset);
+
+// Rounds the cursor down to a record boundary and, when the game's files are loaded,
+// reads that record into `current`. The caller shows the fields afterwards.
+void ShowIndexEntry(int32_t& indexOffset, bool filesLoaded, const SpriteIndex& index,
+    TIndexEntry& current);
+
+} // namespace gamedata

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "GameHost.h"
+#include "GraphicsFile.h"
+#include "SpriteIndex.h"
+
+#include <memory>
+#include <string>
+
+namespace gamedata {
+
+inline constexpr std::string_view kGameRegistryKey
+    = "\\Software\\Fish Technology Group\\RollerCoaster Tycoon Setup";
+inline constexpr std::string_view kIndexFolderValue = "SetupPath";
+inline constexpr std::string_view kGraphicsFolderValue = "Path";
+inline constexpr std::string_view kIndexFileName = "Data\\csg1i.dat";
+inline constexpr std::string_view kGraphicsFileName = "Data\\csg1.dat";
+
+// The index is held in memory and addressed with 32-bit offsets; the game's own index is
+// about 1 MiB, so anything near this size is not an index.
+inline constexpr uint64_t kMaxIndexFileSize = 256ull * 1024 * 1024;
+
+// Which check stopped the search for the game's files. The first five are the classic
+// start-up messages; the others cover what those do not: a registry value of the wrong
+// type, and a file that exists but cannot be read.
+enum class LocateProblem {
+    None,
+    RegistryKeyMissing, // M1
+    SetupPathMissing, // M2
+    IndexFileMissing, // M3
+    DataPathMissing, // M4
+    GraphicsFileMissing, // M5
+    SetupPathNotString,
+    DataPathNotString,
+    IndexFileUnreadable,
+    GraphicsFileUnreadable,
+};
+
+struct GameFiles {
+    std::string IndexPath; // Windows paths, as built from the registry values
+    std::string GraphicsPath;
+    SpriteIndex IndexStream; // empty unless the index file was read
+    std::unique_ptr<GraphicsFile> GraphicsStream; // null unless the graphics file is open
+    bool FilesLoaded = false; // both files open; nothing reads either file before this
+    LocateProblem Problem = LocateProblem::None;
+    std::string ProblemDetail; // the system's reason, for the unreadable cases
+};
+
+// Finds the game through its registry key, loads the index and opens the graphics file,
+// stopping at the first check that fails. At most one problem is reported.
+GameFiles LocateGameFiles(GameHost& host);
+
+// The text the user is shown for a problem; empty for None.
+std::string ProblemMessage(LocateProblem problem, const std::string& detail = {});
+
+// Appends `relativeName` to `folder`, adding a backslash between them unless the folder
+// already ends in one.
+std::string JoinWindowsPath(std::string folder, std::string_view relativeName);
+
+} // namespace gamedata

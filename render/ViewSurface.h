@@ -1,0 +1,58 @@
+#pragma once
+
+#include "TP4pal.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace render {
+
+// The view's drawing surface: a pen colour and single pixels, clipped to the view. It
+// paints into a caller-owned buffer of 32-bit pixels laid out as 0xFFRRGGBB (the layout
+// of QImage::Format_RGB32), so the window can show the buffer without converting it.
+class ViewSurface {
+public:
+    ViewSurface(uint32_t* pixels, int width, int height, std::ptrdiff_t stridePixels)
+        : m_pixels(pixels)
+        , m_width(width)
+        , m_height(height)
+        , m_stride(stridePixels)
+    {
+    }
+
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+
+    void SetPenColor(Color color) { m_pen = ToPixel(color); }
+
+    void SetPixel(int x, int y)
+    {
+        if (static_cast<unsigned>(x) < static_cast<unsigned>(m_width)
+            && static_cast<unsigned>(y) < static_cast<unsigned>(m_height))
+            m_pixels[y * m_stride + x] = m_pen;
+    }
+
+    // Fills the whole surface, as the panel behind the view does before each paint.
+    void Fill(Color color);
+
+    // The stored pixel at (x, y) as a red-low Color (tests compare against palette colours).
+    Color PixelAt(int x, int y) const;
+
+    static constexpr uint32_t ToPixel(Color c)
+    {
+        return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+    }
+    static constexpr Color FromPixel(uint32_t p)
+    {
+        return ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16);
+    }
+
+private:
+    uint32_t* m_pixels;
+    int m_width;
+    int m_height;
+    std::ptrdiff_t m_stride;
+    uint32_t m_pen = 0xFF000000u;
+};
+
+} // namespace render

@@ -1,0 +1,131 @@
+#include <FakeGameHost.h>
+#include <GameFiles.h>
+#include <TempDir.h>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace gamedata;
+using testsupport::FakeGameHost;
+using testsupport::TempDir;
+
+namespace {
+
+const std::vector<uint8_t> kIndexBytes(48, 0x11); // three records
+const std::vector<uint8_t> kGraphicsBytes = { 1, 2, 3, 4, 5 };
+
+// A host on which the game is fully installed, index and graphics in different folders.
+struct Installed {
+    TempDir dir;
+    FakeGameHost host;
+    Installed()
+    {
+        host.SetString("SetupPath", "D:\\Games\\Park\\");
+        host.SetString("Path", "C:\\Park");
+        host.Files["D:\\Games\\Park\\Data\\csg1i.dat"] = dir.Write("setup/csg1i.dat", kIndexBytes);
+        host.Files["C:\\Park\\Data\\csg1.dat"] = dir.Write("data/csg1.dat", kGraphicsBytes);
+    }
+};
+
+TEST(GameFiles, FindsBothFilesInTheirOwnFolders)
+{
+    Installed game;
+    const GameFiles files = LocateGameFiles(game.host);
+    EXPECT_EQ(game.host.OpenedKeyPath, "\\Software\\Fish Technology Group\\RollerCoaster Tycoon Setup");
+    EXPECT_EQ(files.Problem, LocateProblem::None);
+    EXPECT_TRUE(files.FilesLoaded);
+    EXPECT_EQ(files.IndexPath, "D:\\Games\\Park\\Data\\csg1i.dat");
+    EXPECT_EQ(files.GraphicsPath, "C:\\Park\\Data\\csg1.dat");
+    EXPECT_EQ(files.IndexStream.Size(), kIndexBytes.size());
+    ASSERT_TRUE(files.GraphicsStream);
+    uint8_t bytes[8] {};
+    EXPECT_EQ(files.GraphicsStream->ReadAt(3, bytes), 2u);
+    EXPECT_EQ(bytes[0], 4);
+    EXPECT_EQ(game.host.KeysOpen, 0) << "the key must be closed again";
+}
+
+TEST(GameFiles, TrailingBackslashIsNotDoubled)
+{
+    for (const char* folder : { "D:\\Games\\Park\\", "D:\\Games\\Park" })
+        EXPECT_EQ(JoinWindowsPath(folder, "Data\\csg1i.dat"), "D:\\Games\\Park\\Data\\csg1i.dat");
+}
+
+TEST(GameFiles, EachMissingPieceStopsWithItsOwnMessage)
+{
+    const struct {
+        const char* name;
+        void (*breakIt)(Installed&);
+        LocateProblem problem;
+        bool indexLoaded;
+        const char* message;
+    } cases[] = {
+        { "no key", [](Installed& g) { g.host.KeyExists = false; }, LocateProblem::RegistryKeyMissing, false,
+            "Could not find RollerCoaster Tycoon \"Setup\" in registry - cannot load graphics files." },
+        { "both values missing", [](Installed& g) { g.host.Values.clear(); }, LocateProblem::SetupPathMissing, false,
+            "Could not find RollerCoaster Tycoon setup data path in registry - cannot load graphics files." },
+        { "SetupPath empty", [](Installed& g) { g.host.SetString("SetupPath", ""); }, LocateProblem::SetupPathMissing,
+            false, "Could not find RollerCoaster Tycoon setup data path in registry - cannot load graphics files." },
+        { "no index file", [](Installed& g) { g.host.Files.erase("D:\\Games\\Park\\Data\\csg1i.dat"); },
+            LocateProblem::IndexFileMissing, false,
+            "Could not find graphics index file (csg1i.dat) - cannot load graphics files." },
+        { "Path empty", [](Installed& g) { g.host.SetString("Path", ""); }, LocateProblem::DataPathMissing, true,
+            "Could not find RollerCoaster Tycoon data path in registry - cannot load graphics files." },
+        { "no graphics file", [](Installed& g) { g.host.Files.erase("C:\\Park\\Data\\csg1.dat"); },
+            LocateProblem::GraphicsFileMissing, true,
+            "Could not find graphics file (csg1.dat) - cannot load graphics files." },
+        { "SetupPath a DWORD", [](Installed& g) { g.host.Values["SetupPath"] = { RegistryValueKind::NotString, "" }; },
+            LocateProblem::SetupPathNotString, false,
+            "RollerCoaster Tycoon setup data path in registry is not a text value - cannot load graphics files." },
+        { "Path binary", [](Installed& g) { g.host.Values["Path"] = { RegistryValueKind::NotString, "" }; },
+            LocateProblem::DataPathNotString, true,
+            "RollerCoaster Tycoon data path in registry is not a text value - cannot load graphics files." },
+        { "index is a folder",
+            [](Installed& g) { g.host.Files["D:\\Games\\Park\\Data\\csg1i.dat"] = g.dir.Path(); },
+            LocateProblem::IndexFileUnreadable, false,
+            "Could not read graphics index file (csg1i.dat) (it is a folder, not a file) - cannot load graphics files." },
+        { "graphics is a folder", [](Installed& g) { g.host.Files["C:\\Park\\Data\\csg1.dat"] = g.dir.Path(); },
+            LocateProblem::GraphicsFileUnreadable, true,
+            "Could not open graphics file (csg1.dat) (it is a folder, not a file) - cannot load graphics files." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Installed game;
+        c.breakIt(game);
+        const GameFiles files = LocateGameFiles(game.host);
+        EXPECT_EQ(files.Problem, c.problem);
+        EXPECT_FALSE(files.FilesLoaded);
+        EXPECT_FALSE(files.GraphicsStream);
+        EXPECT_EQ(files.IndexStream.Size(), c.indexLoaded ? kIndexBytes.size() : 0u);
+        EXPECT_EQ(ProblemMessage(files.Problem, files.ProblemDetail), c.message);
+        EXPECT_EQ(game.host.KeysOpen, 0);
+    }
+}
+
+TEST(GameFiles, UnreadableIndexIsReportedWithTheSystemsReason)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads files whatever their permissions";
+    Installed game;
+    ::chmod(game.host.Files["D:\\Games\\Park\\Data\\csg1i.dat"].c_str(), 0);
+    const GameFiles files = LocateGameFiles(game.host);
+    EXPECT_EQ(files.Problem, LocateProblem::IndexFileUnreadable);
+    EXPECT_EQ(files.ProblemDetail, "Permission denied");
+}
+
+TEST(GraphicsFile, SurvivesTheFileBeingTruncatedWhileOpen)
+{
+    TempDir dir;
+    const auto path = dir.Write("csg1.dat", std::vector<uint8_t>(4096, 7));
+    std::string error;
+    const auto file = GraphicsFile::Open(path, error);
+    ASSERT_TRUE(file) << error;
+    ASSERT_EQ(::truncate(path.c_str(), 10), 0);
+    uint8_t bytes[64];
+    EXPECT_EQ(file->ReadAt(0, bytes), 10u);
+    EXPECT_EQ(file->ReadAt(2000, bytes), 0u);
+    EXPECT_EQ(file->ReadAt(UINT64_MAX - 4, bytes), 0u);
+}
+
+} // namespace
