@@ -4,20 +4,33 @@
 #include "TP4pal.h"
 #include "ViewSurface.h"
 
-#include <IndexEntry.h>
 #include <GraphicsSource.h>
-
+#include <IndexEntry.h>
+#include <cstdint>
 #include <optional>
 #include <string>
 
 namespace render {
 
 // The view position of the entry's hot spot; the image's top-left pixel lies at
-// (X + Xoff, Y + Yoff).
+// (X + Xoff, Y + Yoff). Wide enough for any view size and any record's fields.
 struct ViewOrigin {
-    int X = 0;
-    int Y = 0;
+    int64_t X = 0;
+    int64_t Y = 0;
 };
+
+// Flags values the renderer acts on; every other value draws nothing.
+inline constexpr uint16_t kFlagsPlain = 1;
+inline constexpr uint16_t kFlagsPlainAlt = 17;
+inline constexpr uint16_t kFlagsRunLength = 5;
+inline constexpr uint16_t kFlagsRunLengthAlt = 21;
+inline constexpr uint16_t kFlagsPalette = 8;
+
+// The most runs followed in one run-length row. A run starts at a column from 0 to 255 (one
+// byte), so a row whose runs start at different columns has at most 256 of them; every row
+// the encoders write stays within this. A damaged row whose last-run bit never comes ends
+// here instead of being followed through the rest of the file.
+inline constexpr int kMaxRunsPerRow = 256;
 
 // Centres the hot spot, then pulls the image inside the view: left and top edges first,
 // then right and bottom, so an image larger than the view meets its right and bottom edges.
@@ -26,10 +39,13 @@ ViewOrigin PlaceEntry(const gamedata::TIndexEntry& entry, int viewWidth, int vie
 // "0001A2B0: 236 entries start at: 10"
 std::string PaletteLogLine(const gamedata::TIndexEntry& entry);
 
-// Draws one index entry onto a surface that already holds the background. Plain images
+// Draws one index entry onto a surface that already holds the background. The entry's bytes
+// are read from `graphics` at every call; nothing decoded is kept between calls. Plain images
 // (Flags 1, 17) and run-length images (Flags 5, 21) are decoded from `graphics` (null when
 // the game's files are not loaded); a palette entry (Flags 8) draws nothing and returns its
-// log line; any other Flags value does nothing.
+// log line; any other Flags value does nothing. Data that runs past the end of the graphics
+// file is drawn as far as it goes: a read there delivers no bytes, and the image (for a
+// run-length image, the row) ends at that point.
 std::optional<std::string> PaintSprite(const gamedata::TIndexEntry& entry,
     const gamedata::GraphicsSource* graphics, const TGamePalette& palette,
     const RemapSelection& remap, ViewSurface& surface);

@@ -11,7 +11,8 @@ using Color = uint32_t;
 
 constexpr Color PackColor(uint8_t red, uint8_t green, uint8_t blue)
 {
-    return static_cast<Color>(red) | (static_cast<Color>(green) << 8) | (static_cast<Color>(blue) << 16);
+    return static_cast<Color>(red) | (static_cast<Color>(green) << 8)
+        | (static_cast<Color>(blue) << 16);
 }
 
 // One entry of a logical palette: red, green, blue and a flags byte.

@@ -2,10 +2,15 @@
 
 #include "TP4pal.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace render {
+
+// Stored pixel values (see ViewSurface::ToPixel) for the 256 palette indices.
+using PixelTable = std::array<uint32_t, 256>;
 
 // The view's drawing surface: a pen colour and single pixels, clipped to the view. It
 // paints into a caller-owned buffer of 32-bit pixels laid out as 0xFFRRGGBB (the layout
@@ -31,6 +36,12 @@ public:
             && static_cast<unsigned>(y) < static_cast<unsigned>(m_height))
             m_pixels[y * m_stride + x] = m_pen;
     }
+
+    // Paints pixel i of `indices` at (x + i, y) in the stored value pixels[indices[i]],
+    // clipped to the view; with `zeroIsTransparent`, index 0 paints nothing. The same as
+    // choosing each pixel's pen and painting it with SetPixel, one pixel after the other.
+    void PaintSpan(int64_t x, int64_t y, std::span<const uint8_t> indices, const PixelTable& pixels,
+        bool zeroIsTransparent);
 
     // Fills the whole surface, as the panel behind the view does before each paint.
     void Fill(Color color);
