@@ -1,0 +1,90 @@
+#include "WineGameHost.h"
+
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
+
+namespace gamedata {
+
+namespace {
+
+class WineKey final : public RegistryKey {
+public:
+    explicit WineKey(WineRegistryKey key)
+        : m_key(std::move(key))
+    {
+    }
+    RegistryValue ReadString(std::string_view valueName) const override
+    {
+        return m_key.Read(valueName);
+    }
+
+private:
+    WineRegistryKey m_key;
+};
+
+std::string HomeFromUserDatabase()
+{
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+    passwd entry {};
+    passwd* result = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &result) != 0 || !result
+        || !result->pw_dir)
+        return {};
+    return result->pw_dir;
+}
+
+} // namespace
+
+WineGameHost::WineGameHost(WineEnvironment env)
+    : m_env(std::move(env))
+{
+}
+
+std::unique_ptr<RegistryKey> WineGameHost::OpenMachineKey(std::string_view keyPath)
+{
+    std::optional<PrefixKey> found = FindPrefixWithKey(m_env, keyPath);
+    if (!found)
+        return nullptr;
+    m_prefix = std::move(found->Prefix);
+    return std::make_unique<WineKey>(std::move(found->Key));
+}
+
+std::optional<std::filesystem::path> WineGameHost::Prefix() const
+{
+    if (m_prefix)
+        return m_prefix;
+    const std::vector<std::filesystem::path> candidates = CandidatePrefixes(m_env);
+    if (candidates.empty())
+        return std::nullopt;
+    return candidates.front();
+}
+
+std::optional<std::filesystem::path> WineGameHost::FindFile(std::string_view windowsPath)
+{
+    const std::optional<std::filesystem::path> prefix = Prefix();
+    if (!prefix)
+        return std::nullopt;
+    return MapWindowsPath(*prefix, windowsPath, m_env.Root);
+}
+
+WineEnvironment ProcessWineEnvironment()
+{
+    WineEnvironment env;
+    if (const char* prefix = std::getenv("WINEPREFIX"))
+        env.WinePrefix = prefix;
+    if (const char* home = std::getenv("HOME"); home && *home)
+        env.Home = home;
+    else
+        env.Home = HomeFromUserDatabase();
+    return env;
+}
+
+std::unique_ptr<GameHost> CreatePlatformGameHost()
+{
+    return std::make_unique<WineGameHost>(ProcessWineEnvironment());
+}
+
+} // namespace gamedata

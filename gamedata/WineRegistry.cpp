@@ -1,0 +1,399 @@
+#include "WineRegistry.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace gamedata {
+
+namespace {
+
+constexpr std::string_view kHeader = "WINE REGISTRY Version 2";
+
+// Real lines are short: a Windows path of 32767 UTF-16 units, each written as \x plus
+// four digits, is under 200 KiB. Anything longer is junk and is not looked at.
+constexpr size_t kMaxLineLength = 1024 * 1024;
+
+char FoldAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string_view TrimLeft(std::string_view s)
+{
+    while (!s.empty() && IsSpace(s.front()))
+        s.remove_prefix(1);
+    return s;
+}
+
+std::string_view TrimRight(std::string_view s)
+{
+    while (!s.empty() && (IsSpace(s.back()) || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+void AppendUtf8(std::string& out, uint32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+constexpr uint32_t kReplacement = 0xFFFD;
+
+// Collects decoded text. Escaped characters arrive as UTF-16 code units, which are
+// paired into code points here; a surrogate without its partner becomes U+FFFD.
+// Everything after the first NUL is dropped, as a Windows string ends there.
+class TextBuilder {
+public:
+    void AddUnit(uint32_t unit)
+    {
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            FlushHigh();
+            m_high = unit;
+            return;
+        }
+        if (unit >= 0xDC00 && unit <= 0xDFFF) {
+            if (m_high) {
+                Emit(0x10000 + ((m_high - 0xD800) << 10) + (unit - 0xDC00));
+                m_high = 0;
+            } else {
+                Emit(kReplacement);
+            }
+            return;
+        }
+        FlushHigh();
+        Emit(unit);
+    }
+
+    // A byte written as it stands in the file (hand-edited files may hold UTF-8).
+    void AddByte(char byte)
+    {
+        FlushHigh();
+        if (byte == '\0')
+            m_ended = true;
+        else if (!m_ended)
+            m_text += byte;
+    }
+
+    std::string Take()
+    {
+        FlushHigh();
+        return std::move(m_text);
+    }
+
+private:
+    void FlushHigh()
+    {
+        if (m_high) {
+            m_high = 0;
+            Emit(kReplacement);
+        }
+    }
+
+    void Emit(uint32_t cp)
+    {
+        if (cp == 0)
+            m_ended = true;
+        if (!m_ended)
+            AppendUtf8(m_text, cp);
+    }
+
+    std::string m_text;
+    uint32_t m_high = 0;
+    bool m_ended = false;
+};
+
+// Decodes escaped text from `text[pos]` up to the unescaped `terminator` and moves
+// `pos` past it. Returns nothing when the line ends first.
+std::optional<std::string> DecodeEscaped(std::string_view text, size_t& pos, char terminator)
+{
+    TextBuilder out;
+    while (pos < text.size()) {
+        const char c = text[pos++];
+        if (c == terminator)
+            return out.Take();
+        if (c != '\\') {
+            out.AddByte(c);
+            continue;
+        }
+        if (pos >= text.size())
+            return std::nullopt;
+        const char e = text[pos++];
+        switch (e) {
+        case 'a':
+            out.AddUnit(7);
+            break;
+        case 'b':
+            out.AddUnit(8);
+            break;
+        case 'e':
+            out.AddUnit(27);
+            break;
+        case 'f':
+            out.AddUnit(12);
+            break;
+        case 'n':
+            out.AddUnit(10);
+            break;
+        case 'r':
+            out.AddUnit(13);
+            break;
+        case 't':
+            out.AddUnit(9);
+            break;
+        case 'v':
+            out.AddUnit(11);
+            break;
+        case 'x': {
+            uint32_t unit = 0;
+            int digits = 0;
+            for (; digits < 4 && pos < text.size() && HexDigit(text[pos]) >= 0; ++digits)
+                unit = unit * 16 + static_cast<uint32_t>(HexDigit(text[pos++]));
+            if (digits == 0)
+                out.AddByte('x');
+            else
+                out.AddUnit(unit);
+            break;
+        }
+        default:
+            if (e >= '0' && e <= '7') {
+                uint32_t unit = static_cast<uint32_t>(e - '0');
+                for (int digits = 1;
+                     digits < 3 && pos < text.size() && text[pos] >= '0' && text[pos] <= '7';
+                     ++digits)
+                    unit = unit * 8 + static_cast<uint32_t>(text[pos++] - '0');
+                out.AddUnit(unit);
+            } else {
+                out.AddByte(e); // \\, \", \] and anything unknown stand for themselves
+            }
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string FoldCase(std::string_view s)
+{
+    std::string folded(s);
+    std::transform(folded.begin(), folded.end(), folded.begin(), FoldAscii);
+    return folded;
+}
+
+bool StartsWith(std::string_view s, std::string_view prefix)
+{
+    return s.size() >= prefix.size() && s.substr(0, prefix.size()) == prefix;
+}
+
+// Whether folded `name` is `ancestor` itself or lies below it.
+bool IsAtOrBelow(std::string_view name, std::string_view ancestor)
+{
+    return StartsWith(name, ancestor)
+        && (name.size() == ancestor.size() || name[ancestor.size()] == '\\');
+}
+
+// The value on a line that starts with a quoted name or '@'. Returns false when the
+// line does not parse.
+bool ParseValueLine(std::string_view line, std::string& name, RegistryValue& value)
+{
+    size_t pos = 0;
+    if (line[0] == '@') {
+        name.clear();
+        pos = 1;
+    } else {
+        ++pos;
+        std::optional<std::string> decoded = DecodeEscaped(line, pos, '"');
+        if (!decoded)
+            return false;
+        name = std::move(*decoded);
+    }
+    std::string_view rest = TrimLeft(line.substr(pos));
+    if (rest.empty() || rest.front() != '=')
+        return false;
+    rest = TrimLeft(rest.substr(1));
+
+    bool isString = true;
+    if (StartsWith(rest, "str(")) {
+        // str(N): a string of type N. 1 and 2 are REG_SZ and REG_EXPAND_SZ; the others
+        // (REG_MULTI_SZ and so on) are not one string.
+        const size_t close = rest.find("):");
+        if (close == std::string_view::npos)
+            return false;
+        const std::string_view type = rest.substr(4, close - 4);
+        isString = type == "1" || type == "2";
+        rest = rest.substr(close + 2);
+    } else if (StartsWith(rest, "dword:") || StartsWith(rest, "hex:") || StartsWith(rest, "hex(")) {
+        // Numbers and binary data, including hex data continued on the lines after.
+        // The continuation lines hold only digits and commas, so they never read as
+        // keys or values and need no tracking.
+        value = { RegistryValueKind::NotString, {} };
+        return true;
+    }
+    if (rest.empty() || rest.front() != '"')
+        return false;
+    size_t textPos = 1;
+    std::optional<std::string> text = DecodeEscaped(rest, textPos, '"');
+    if (!text || !TrimRight(rest.substr(textPos)).empty())
+        return false;
+    if (isString)
+        value = { RegistryValueKind::String, std::move(*text) };
+    else
+        value = { RegistryValueKind::NotString, {} };
+    return true;
+}
+
+} // namespace
+
+std::string FoldRegistryName(std::string_view name)
+{
+    while (!name.empty() && name.front() == '\\')
+        name.remove_prefix(1);
+    return FoldCase(name);
+}
+
+std::vector<std::string> RegistryKeyViews(std::string_view keyName, bool is64Bit)
+{
+    std::string plain = FoldRegistryName(keyName);
+    std::vector<std::string> views;
+    constexpr std::string_view software = "software\\";
+    if (is64Bit && StartsWith(plain, software)
+        && !IsAtOrBelow(plain.substr(software.size()), "wow6432node"))
+        views.push_back(std::string(software) + "wow6432node\\" + plain.substr(software.size()));
+    views.push_back(std::move(plain));
+    return views;
+}
+
+RegistryValue WineRegistryKey::Read(std::string_view valueName) const
+{
+    const auto it = m_values.find(FoldCase(valueName));
+    return it == m_values.end() ? RegistryValue {} : it->second;
+}
+
+void WineRegistryKey::Set(std::string_view valueName, RegistryValue value)
+{
+    m_values[FoldCase(valueName)] = std::move(value);
+}
+
+std::optional<WineRegistry> WineRegistry::Parse(
+    std::string_view text, std::span<const std::string_view> onlyKeys)
+{
+    std::vector<std::string> wanted;
+    for (const std::string_view key : onlyKeys)
+        wanted.push_back(FoldRegistryName(key));
+
+    WineRegistry registry;
+    WineRegistryKey* current = nullptr;
+    bool seenKey = false;
+    bool firstLine = true;
+    std::string name;
+    RegistryValue value;
+
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view rawLine = text.substr(start, end - start);
+        start = end + 1;
+
+        if (firstLine) {
+            if (TrimRight(rawLine) != kHeader)
+                return std::nullopt;
+            firstLine = false;
+            continue;
+        }
+        const std::string_view line = TrimLeft(TrimRight(rawLine));
+        if (line.empty())
+            continue;
+        if (line.size() > kMaxLineLength) {
+            if (line.front() == '[')
+                current = nullptr;
+            continue;
+        }
+
+        switch (line.front()) {
+        case ';':
+            break;
+        case '#':
+            if (!seenKey && line == "#arch=win64")
+                registry.m_is64Bit = true;
+            else if (!seenKey && line == "#arch=win32")
+                registry.m_is64Bit = false;
+            break;
+        case '[': {
+            seenKey = true;
+            current = nullptr;
+            size_t pos = 1;
+            const std::optional<std::string> keyName = DecodeEscaped(line, pos, ']');
+            if (!keyName)
+                break;
+            std::string folded = FoldRegistryName(*keyName);
+            if (wanted.empty()) {
+                current = &registry.m_keys[std::move(folded)];
+                break;
+            }
+            for (const std::string& w : wanted) {
+                if (folded == w)
+                    current = &registry.m_keys[w];
+                else if (IsAtOrBelow(folded, w))
+                    registry.m_keys.try_emplace(w); // the key exists, holding only subkeys
+            }
+            break;
+        }
+        case '"':
+        case '@':
+            if (current && ParseValueLine(line, name, value))
+                current->Set(name, std::move(value));
+            break;
+        default:
+            break; // hex continuation lines and junk
+        }
+    }
+    if (firstLine)
+        return std::nullopt;
+    return registry;
+}
+
+const WineRegistryKey* WineRegistry::FindKey(std::string_view keyName) const
+{
+    const std::string folded = FoldRegistryName(keyName);
+    if (const auto it = m_keys.find(folded); it != m_keys.end())
+        return &it->second;
+    // Only keys below it are listed: it exists, and holds no values.
+    const auto below = m_keys.lower_bound(folded + '\\');
+    if (below != m_keys.end() && StartsWith(below->first, folded + '\\')) {
+        static const WineRegistryKey empty;
+        return &empty;
+    }
+    return nullptr;
+}
+
+} // namespace gamedata
