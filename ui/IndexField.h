@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QString>
+
+class QKeyEvent;
+
+// The entry number field: five positions that take one digit each, typed over in place; a
+// position with no digit shows the blank character "_". The first four positions may stay
+// blank, so "_2345" and "02345" name the same entry.
+//
+// The five positions bind typing only. Text the program sets is shown as it stands, with
+// any length ("100000" after stepping past entry 99999), and typing over it replaces its
+// characters without making it longer.
+//
+// Changed() is emitted on every change of the text, by typing or by the program, and
+// never when the same text is set again. It is emitted synchronously, so a handler that
+// sets the text runs again inside itself, once, with the new text.
+class IndexField : public QLineEdit {
+    Q_OBJECT
+
+public:
+    static constexpr int kPositions = 5;
+    static constexpr QChar kBlank = u'_';
+
+    explicit IndexField(QWidget* parent = nullptr);
+
+    // Sets the text as the program writes it, keeping the cursor where it was (so a step
+    // made from the keyboard while typing leaves the typing position alone).
+    void SetText(const QString& text);
+
+signals:
+    void Changed();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    // The text as typing sees it: a program text shorter than the five positions is
+    // shown right-aligned behind blanks, as the optional leading positions would hold it.
+    QString EditText() const;
+
+    void TypeDigits(const QString& typed);
+    void BlankSelection(QString& text, int& cursor) const;
+    void EraseBackward();
+    void EraseForward();
+    void CutSelection();
+    void PasteFrom(bool selectionClipboard);
+    void Commit(const QString& text, int cursor);
+    void TextChanged(const QString& text);
+
+    QString m_lastText;
+};
