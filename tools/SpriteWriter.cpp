@@ -1,5 +1,6 @@
 #include "SpriteWriter.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -29,16 +30,29 @@ std::optional<std::vector<uint8_t>> EncodeRunLength(const Picture& picture)
             }
             if (x > kMaxStartColumn)
                 return std::nullopt;
-            int length = 0;
-            while (x + length < picture.Width && length < kMaxRun && picture.At(x + length, y) != 0)
-                ++length;
-            lastHeader = out.size();
-            out.push_back(static_cast<uint8_t>(length));
-            out.push_back(static_cast<uint8_t>(x));
-            for (int i = 0; i < length; ++i)
-                out.push_back(picture.At(x + i, y));
+            int end = x;
+            while (end < picture.Width && picture.At(end, y) != 0)
+                ++end;
+            // A segment longer than one run is cut into runs of kMaxRun from its start. When
+            // that would start its last run past the last column a run can name, the first
+            // run takes the remainder instead, so the last run starts as early as it can.
+            const int runs = (end - x + kMaxRun - 1) / kMaxRun;
+            int length = std::min(kMaxRun, end - x);
+            if (x + (runs - 1) * kMaxRun > kMaxStartColumn) {
+                if (end - kMaxRun > kMaxStartColumn)
+                    return std::nullopt;
+                length = end - x - (runs - 1) * kMaxRun;
+            }
+            while (x < end) {
+                lastHeader = out.size();
+                out.push_back(static_cast<uint8_t>(length));
+                out.push_back(static_cast<uint8_t>(x));
+                for (int i = 0; i < length; ++i)
+                    out.push_back(picture.At(x + i, y));
+                x += length;
+                length = std::min(kMaxRun, end - x);
+            }
             anyRun = true;
-            x += length;
         }
         if (!anyRun) {
             lastHeader = out.size();

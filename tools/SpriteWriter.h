@@ -40,8 +40,9 @@ std::vector<uint8_t> EncodePlain(const Picture& picture);
 // (bit 7 marks the row's last run, bits 0-6 the run's length), the run's first column and
 // its pixels. A row with no opaque pixel is one empty run. Transparent pixels are left out,
 // so the picture decodes to the same pixels as its plain form. Nothing when the picture
-// cannot be stored this way: a run must start at column 255 or less, and every row must
-// start within 65535 bytes of the entry's start.
+// cannot be stored this way: a run must start at column 255 or less (so an opaque stretch
+// can reach column 381 at most), and every row must start within 65535 bytes of the entry's
+// start.
 std::optional<std::vector<uint8_t>> EncodeRunLength(const Picture& picture);
 
 // Filler data for a palette entry: three bytes per colour. The viewer only logs palette
