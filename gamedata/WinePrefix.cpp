@@ -34,20 +34,17 @@ std::optional<std::string> ReadPrefixOfFile(const fs::path& path, uint64_t maxBy
     std::error_code ec;
     if (!fs::is_regular_file(path, ec))
         return std::nullopt;
+    const uint64_t size = fs::file_size(path, ec);
+    if (ec)
+        return std::nullopt;
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return std::nullopt;
-    std::string text;
-    constexpr size_t kChunk = 1024 * 1024;
-    while (file && text.size() < maxBytes) {
-        const size_t want = static_cast<size_t>(std::min<uint64_t>(kChunk, maxBytes - text.size()));
-        const size_t old = text.size();
-        text.resize(old + want);
-        file.read(text.data() + old, static_cast<std::streamsize>(want));
-        text.resize(old + static_cast<size_t>(file.gcount()));
-    }
+    std::string text(static_cast<size_t>(std::min(size, maxBytes)), '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (file.bad())
         return std::nullopt;
+    text.resize(static_cast<size_t>(file.gcount())); // the file may have shrunk meanwhile
     return text;
 }
 

@@ -69,11 +69,17 @@ void AppendUtf8(std::string& out, uint32_t cp)
 
 constexpr uint32_t kReplacement = 0xFFFD;
 
-// Collects decoded text. Escaped characters arrive as UTF-16 code units, which are
-// paired into code points here; a surrogate without its partner becomes U+FFFD.
-// Everything after the first NUL is dropped, as a Windows string ends there.
+// Collects decoded text into `out`. Escaped characters arrive as UTF-16 code units,
+// which are paired into code points here; a surrogate without its partner becomes
+// U+FFFD. Everything after the first NUL is dropped, as a Windows string ends there.
 class TextBuilder {
 public:
+    explicit TextBuilder(std::string& out)
+        : m_text(out)
+    {
+        m_text.clear();
+    }
+
     void AddUnit(uint32_t unit)
     {
         if (unit >= 0xD800 && unit <= 0xDBFF) {
@@ -94,21 +100,22 @@ public:
         Emit(unit);
     }
 
-    // A byte written as it stands in the file (hand-edited files may hold UTF-8).
-    void AddByte(char byte)
+    // Bytes written as they stand in the file (hand-edited files may hold UTF-8); no NUL
+    // among them.
+    void AddBytes(std::string_view bytes)
     {
         FlushHigh();
-        if (byte == '\0')
-            m_ended = true;
-        else if (!m_ended)
-            m_text += byte;
+        if (!m_ended)
+            m_text += bytes;
     }
 
-    std::string Take()
+    void AddNul()
     {
         FlushHigh();
-        return std::move(m_text);
+        m_ended = true;
     }
+
+    void Finish() { FlushHigh(); }
 
 private:
     void FlushHigh()
@@ -127,26 +134,37 @@ private:
             AppendUtf8(m_text, cp);
     }
 
-    std::string m_text;
+    std::string& m_text;
     uint32_t m_high = 0;
     bool m_ended = false;
 };
 
-// Decodes escaped text from `text[pos]` up to the unescaped `terminator` and moves
-// `pos` past it. Returns nothing when the line ends first.
-std::optional<std::string> DecodeEscaped(std::string_view text, size_t& pos, char terminator)
+// Decodes escaped text from `text[pos]` up to the unescaped `terminator` into `decoded`
+// and moves `pos` past the terminator. Returns false when the line ends first.
+bool DecodeEscaped(std::string_view text, size_t& pos, char terminator, std::string& decoded)
 {
-    TextBuilder out;
+    TextBuilder out(decoded);
     while (pos < text.size()) {
+        size_t plain = pos;
+        while (plain < text.size() && text[plain] != '\\' && text[plain] != terminator
+            && text[plain] != '\0')
+            ++plain;
+        if (plain > pos) {
+            out.AddBytes(text.substr(pos, plain - pos));
+            pos = plain;
+            continue;
+        }
         const char c = text[pos++];
-        if (c == terminator)
-            return out.Take();
-        if (c != '\\') {
-            out.AddByte(c);
+        if (c == terminator) {
+            out.Finish();
+            return true;
+        }
+        if (c == '\0') {
+            out.AddNul();
             continue;
         }
         if (pos >= text.size())
-            return std::nullopt;
+            return false;
         const char e = text[pos++];
         switch (e) {
         case 'a':
@@ -179,7 +197,7 @@ std::optional<std::string> DecodeEscaped(std::string_view text, size_t& pos, cha
             for (; digits < 4 && pos < text.size() && HexDigit(text[pos]) >= 0; ++digits)
                 unit = unit * 16 + static_cast<uint32_t>(HexDigit(text[pos++]));
             if (digits == 0)
-                out.AddByte('x');
+                out.AddBytes("x");
             else
                 out.AddUnit(unit);
             break;
@@ -192,13 +210,15 @@ std::optional<std::string> DecodeEscaped(std::string_view text, size_t& pos, cha
                      ++digits)
                     unit = unit * 8 + static_cast<uint32_t>(text[pos++] - '0');
                 out.AddUnit(unit);
+            } else if (e == '\0') {
+                out.AddNul();
             } else {
-                out.AddByte(e); // \\, \", \] and anything unknown stand for themselves
+                out.AddBytes(std::string_view(&e, 1)); // \\, \", \] and others stand for themselves
             }
             break;
         }
     }
-    return std::nullopt;
+    return false;
 }
 
 std::string FoldCase(std::string_view s)
@@ -220,9 +240,18 @@ bool IsAtOrBelow(std::string_view name, std::string_view ancestor)
         && (name.size() == ancestor.size() || name[ancestor.size()] == '\\');
 }
 
+// Strips leading backslashes and folds ASCII letters to lower case, in place.
+void FoldNameInPlace(std::string& name)
+{
+    const size_t lead = name.find_first_not_of('\\');
+    name.erase(0, lead == std::string::npos ? name.size() : lead);
+    std::transform(name.begin(), name.end(), name.begin(), FoldAscii);
+}
+
 // The value on a line that starts with a quoted name or '@'. Returns false when the
-// line does not parse.
-bool ParseValueLine(std::string_view line, std::string& name, RegistryValue& value)
+// line does not parse. `name` and `text` are buffers the caller reuses from line to line.
+bool ParseValueLine(
+    std::string_view line, std::string& name, std::string& text, RegistryValue& value)
 {
     size_t pos = 0;
     if (line[0] == '@') {
@@ -230,10 +259,8 @@ bool ParseValueLine(std::string_view line, std::string& name, RegistryValue& val
         pos = 1;
     } else {
         ++pos;
-        std::optional<std::string> decoded = DecodeEscaped(line, pos, '"');
-        if (!decoded)
+        if (!DecodeEscaped(line, pos, '"', name))
             return false;
-        name = std::move(*decoded);
     }
     std::string_view rest = TrimLeft(line.substr(pos));
     if (rest.empty() || rest.front() != '=')
@@ -260,11 +287,10 @@ bool ParseValueLine(std::string_view line, std::string& name, RegistryValue& val
     if (rest.empty() || rest.front() != '"')
         return false;
     size_t textPos = 1;
-    std::optional<std::string> text = DecodeEscaped(rest, textPos, '"');
-    if (!text || !TrimRight(rest.substr(textPos)).empty())
+    if (!DecodeEscaped(rest, textPos, '"', text) || !TrimRight(rest.substr(textPos)).empty())
         return false;
     if (isString)
-        value = { RegistryValueKind::String, std::move(*text) };
+        value = { RegistryValueKind::String, text };
     else
         value = { RegistryValueKind::NotString, {} };
     return true;
@@ -313,7 +339,9 @@ std::optional<WineRegistry> WineRegistry::Parse(
     WineRegistryKey* current = nullptr;
     bool seenKey = false;
     bool firstLine = true;
+    std::string keyName;
     std::string name;
+    std::string valueText;
     RegistryValue value;
 
     size_t start = 0;
@@ -352,25 +380,24 @@ std::optional<WineRegistry> WineRegistry::Parse(
             seenKey = true;
             current = nullptr;
             size_t pos = 1;
-            const std::optional<std::string> keyName = DecodeEscaped(line, pos, ']');
-            if (!keyName)
+            if (!DecodeEscaped(line, pos, ']', keyName))
                 break;
-            std::string folded = FoldRegistryName(*keyName);
+            FoldNameInPlace(keyName);
             if (wanted.empty()) {
-                current = &registry.m_keys[std::move(folded)];
+                current = &registry.m_keys[keyName];
                 break;
             }
             for (const std::string& w : wanted) {
-                if (folded == w)
+                if (keyName == w)
                     current = &registry.m_keys[w];
-                else if (IsAtOrBelow(folded, w))
+                else if (IsAtOrBelow(keyName, w))
                     registry.m_keys.try_emplace(w); // the key exists, holding only subkeys
             }
             break;
         }
         case '"':
         case '@':
-            if (current && ParseValueLine(line, name, value))
+            if (current && ParseValueLine(line, name, valueText, value))
                 current->Set(name, std::move(value));
             break;
         default:
