@@ -94,10 +94,10 @@ private:
 
 } // namespace
 
-// The system colours in the order of the platform's colour numbers. Qt's palette has no
-// roles for window captions, borders or the desktop, so those take the nearest shade:
-// captions the selection colours, borders the button face, the desktop and the workspace
-// the darker button shades.
+// The fixed colours carry the platform's values; the system colours follow in the order of
+// the platform's colour numbers. Qt's palette has no roles for window captions, borders or
+// the desktop, so those take the nearest shade: captions the selection colours, borders
+// the button face, the desktop and the workspace the darker button shades.
 const std::array<NamedColor, kNamedColorCount> NamedColors = {
     Fixed("clBlack", 0x000000),
     Fixed("clMaroon", 0x000080),

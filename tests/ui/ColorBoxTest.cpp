@@ -42,7 +42,7 @@ private slots:
     void systemColourFollowsThePalette_data();
     void systemColourFollowsThePalette();
     void closedBoxShowsTheChosenColour();
-    void itemsAreSixteenPixelsHigh();
+    void listShowsEightSixteenPixelItems();
 };
 
 void ColorBoxTest::listsTheColoursInOrder()
@@ -217,7 +217,9 @@ void ColorBoxTest::closedBoxShowsTheChosenColour()
     QVERIFY(CountPixels(box.grab().toImage(), face) >= 10 * 10);
 }
 
-void ColorBoxTest::itemsAreSixteenPixelsHigh()
+// The dropped-down list shows eight 16-pixel items at a time, wide enough for the longest
+// identifier.
+void ColorBoxTest::listShowsEightSixteenPixelItems()
 {
     ColorBox box;
     box.resize(97, 22);
@@ -229,6 +231,8 @@ void ColorBoxTest::itemsAreSixteenPixelsHigh()
     for (int row : { 0, 20, 46 })
         QCOMPARE(list->sizeHintForRow(row), ColorBox::kItemHeight);
     QCOMPARE(list->visualRect(box.model()->index(0, 0)).height(), ColorBox::kItemHeight);
+    QCOMPARE(list->viewport()->height() / ColorBox::kItemHeight, ColorBox::kVisibleItems);
+    QVERIFY(list->viewport()->width() >= list->sizeHintForColumn(0));
     box.hidePopup();
 }
 
