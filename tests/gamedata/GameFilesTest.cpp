@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace gamedata;
 using testsupport::FakeGameHost;
@@ -103,6 +105,8 @@ TEST(GameFiles, EachMissingPieceStopsWithItsOwnMessage)
     }
 }
 
+// POSIX permissions and truncate(); the Windows tests cover the same on Win32.
+#ifndef _WIN32
 TEST(GameFiles, UnreadableIndexIsReportedWithTheSystemsReason)
 {
     if (::geteuid() == 0)
@@ -127,5 +131,6 @@ TEST(GraphicsFile, SurvivesTheFileBeingTruncatedWhileOpen)
     EXPECT_EQ(file->ReadAt(2000, bytes), 0u);
     EXPECT_EQ(file->ReadAt(UINT64_MAX - 4, bytes), 0u);
 }
+#endif
 
 } // namespace

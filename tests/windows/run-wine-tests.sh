@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# Runs the cross-built Windows test programs under Wine, in a fresh prefix that is thrown
+# away afterwards:
+#   tests/windows/run-wine-tests.sh build/windows-cross
+# The GameKey cases of windows_tests each expect the game's registry key in one state; this
+# script writes each state with Wine's own reg.exe, into the 32-bit view (/reg:32) where
+# the game's installer writes, or into the 64-bit view only, and then runs that case.
+# Exits non-zero when anything fails.
+set -euo pipefail
+
+build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
+tests="$build/tests"
+[ -f "$tests/windows/windows_tests.exe" ] || { echo "no windows_tests.exe under $tests" >&2; exit 2; }
+
+export WINEPREFIX
+WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/spriteglass-wine.XXXXXX")
+export WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko installer prompts
+export LC_ALL=C.UTF-8 # command-line arguments reach Windows programs as UTF-8
+unset DISPLAY WAYLAND_DISPLAY # console programs only: no window, no display needed
+
+cleanup() {
+    wineserver -k 2>/dev/null || true
+    rm -rf "$WINEPREFIX"
+}
+trap cleanup EXIT
+
+started=$SECONDS
+wineserver -p # keep the server up between the many short runs below
+wineboot -i >/dev/null 2>&1
+echo "Wine prefix $WINEPREFIX ready in $((SECONDS - started)) s ($(wine --version 2>/dev/null))"
+
+failures=()
+
+# Runs a test program; fails unless it passes and ran at least one case.
+run_tests() {
+    local name=$1 output status=0
+    shift
+    echo "== $name"
+    output=$(wine "$@" 2>&1) || status=$?
+    if [ $status -ne 0 ] && [ -z "$output" ]; then
+        # Not one line, not even the test runner's first: the program never started.
+        echo "(wine started nothing, exit status $status: trying once more)"
+        status=0
+        output=$(wine "$@" 2>&1) || status=$?
+    fi
+    if [ $status -eq 0 ] && grep -qE '^\[  PASSED  \] [1-9][0-9]* tests?\.' <<<"$output"; then
+        grep -E '^\[  PASSED  \]|^\[  SKIPPED \]' <<<"$output"
+    else
+        printf '%s\n(exit status %d)\n' "$output" $status
+        failures+=("$name")
+    fi
+}
+
+# The game's key and the folders its values name; tests/windows/Win32GameHostTest.cpp
+# writes the fixture files into these folders and expects these texts.
+key='HKLM\Software\Fish Technology Group\RollerCoaster Tycoon Setup'
+setup_folder='C:\Spriteglass Test\Setup Ünï\'
+data_folder='C:\Spriteglass Test\Data'
+
+reg32() { wine reg "$@" /reg:32 /f >/dev/null; }
+reg64() { wine reg "$@" /reg:64 /f >/dev/null; }
+clear_key() {
+    wine reg delete "$key" /reg:32 /f >/dev/null 2>&1 || true
+    wine reg delete "$key" /reg:64 /f >/dev/null 2>&1 || true
+}
+game_key_case() { run_tests "GameKey.$1" "$tests/windows/windows_tests.exe" --gtest_filter="GameKey.$1"; }
+
+started=$SECONDS
+
+# Installed as the game's installer leaves it, plus a DWORD and an unexpanded string. The
+# 64-bit view names other folders under the same value names, which must not be read.
+clear_key
+reg32 add "$key" /v SetupPath /t REG_SZ /d "$setup_folder"
+reg32 add "$key" /v Path /t REG_EXPAND_SZ /d "$data_folder"
+reg32 add "$key" /v Unexpanded /t REG_EXPAND_SZ /d '%SystemRoot%\Park'
+reg32 add "$key" /v Version /t REG_DWORD /d 1
+reg64 add "$key" /v SetupPath /t REG_SZ /d 'C:\Wrong View\'
+reg64 add "$key" /v Path /t REG_SZ /d 'C:\Wrong View'
+game_key_case Installed
+
+reg32 delete "$key" /v Path
+game_key_case NoDataPath
+
+reg32 add "$key" /v SetupPath /t REG_DWORD /d 2
+game_key_case SetupPathIsDword
+
+wine reg delete "$key" /reg:32 /f >/dev/null
+reg32 add "$key"
+game_key_case NoValues
+
+# Everything right, but in the 64-bit view only: what a build that forgets to ask for the
+# 32-bit view would find.
+clear_key
+reg64 add "$key" /v SetupPath /t REG_SZ /d "$setup_folder"
+reg64 add "$key" /v Path /t REG_SZ /d "$data_folder"
+game_key_case OnlyIn64BitView
+
+clear_key
+game_key_case NoKey
+
+# The cases that set up their own state, and the platform-neutral suites.
+run_tests windows_tests "$tests/windows/windows_tests.exe" --gtest_filter=-GameKey.*
+for program in "$tests"/*_tests.exe; do
+    run_tests "$(basename "$program" .exe)" "$program"
+done
+# The fuzz targets' saved inputs (Z: is the host's root, so host paths work as they are).
+corpus_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../fuzz/corpus" 2>/dev/null && pwd || true)
+for program in "$build"/fuzz/replay-*.exe; do
+    [ -e "$program" ] || continue
+    name=$(basename "$program" .exe)
+    echo "== $name"
+    if ! wine "$program" "$corpus_root/${name#replay-}" 2>&1; then
+        failures+=("$name")
+    fi
+done
+echo "Tests under Wine ran in $((SECONDS - started)) s"
+
+if [ ${#failures[@]} -gt 0 ]; then
+    echo "FAILED under Wine: ${failures[*]}" >&2
+    exit 1
+fi
+echo "All Windows tests passed under Wine."
