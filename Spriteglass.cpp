@@ -1,0 +1,14 @@
+#include <About.h>
+#include <GameHost.h>
+#include <Main.h>
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Spriteglass"));
+    TMainForm mainForm(gamedata::CreatePlatformGameHost());
+    TAboutBox aboutBox(&mainForm);
+    mainForm.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,584 @@
+#include "Main.h"
+
+#include "About.h"
+#include "ColorBox.h"
+#include "Icons.h"
+#include "IndexField.h"
+#include "SwatchComboBox.h"
+#include "ViewBox.h"
+
+#include <GameFiles.h>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QShortcut>
+#include <QToolButton>
+#include <RemapColors.h>
+#include <SpriteRenderer.h>
+#include <ViewSurface.h>
+#include <limits>
+
+namespace {
+
+QColor ToQColor(render::Color color)
+{
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+// The entry number a field text names. The field holds digits only (its blanks are read
+// as zeros before this), so anything else reads as entry 0. Numbers too long for 64 bits
+// stay at the largest one; the cursor clamps them to the last entry anyway.
+int64_t EntryNumberFromText(const QString& text)
+{
+    if (text.isEmpty())
+        return 0;
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    int64_t number = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return 0;
+        const int digit = c.unicode() - u'0';
+        number = number > (kMax - digit) / 10 ? kMax : number * 10 + digit;
+    }
+    return number;
+}
+
+QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, int left, int top)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->adjustSize();
+    label->move(left, top);
+    return label;
+}
+
+} // namespace
+
+QFont FormFont()
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    if (!QFontDatabase::hasFamily(font.family()))
+        font = QApplication::font();
+    font.setPixelSize(11);
+    return font;
+}
+
+TMainForm::TMainForm(std::unique_ptr<gamedata::GameHost> host, QWidget* parent)
+    : QMainWindow(parent)
+    , m_host(std::move(host))
+{
+    CreateControls();
+    ConnectHandlers();
+    FormCreate();
+}
+
+TMainForm::~TMainForm()
+{
+    FormDestroy();
+    // The controls go after this object's own part; none of them may call back into it
+    // on the way.
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
+}
+
+void TMainForm::CreateControls()
+{
+    setWindowTitle(QStringLiteral("Spriteglass"));
+    setWindowIcon(ProgramIcon());
+    // A fixed single border with a system menu and a minimize box, and no maximize box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+        | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFont(FormFont());
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    QPalette face = client->palette();
+    face.setColor(QPalette::Window, face.color(QPalette::Button));
+    client->setPalette(face);
+    client->setAutoFillBackground(true);
+    client->setFixedSize(kClientWidth, kClientHeight);
+    setCentralWidget(client);
+    // The window follows the client area's fixed size, both ways.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    Panel1 = new QFrame(client);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel1->setLineWidth(2);
+    Panel1->setAutoFillBackground(true);
+    Panel1->setGeometry(8, 0, 265, 265);
+
+    PaintBox1 = new ViewBox(Panel1);
+    PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
+    PaintBox1->setGeometry(2, 2, 261, 261);
+
+    Label4 = AddLabel(client, "Label4", QStringLiteral("Index"), 275, 3);
+    MaskEdit1 = new IndexField(client);
+    MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
+    MaskEdit1->setGeometry(304, 0, 46, 21);
+    MaskEdit1->setAccessibleName(Label4->text());
+    MaskEdit1->setEnabled(false);
+    Label4->setBuddy(MaskEdit1);
+
+    const struct {
+        QToolButton*& button;
+        const char* name;
+        const char* tip;
+        ArrowKind arrow;
+        int left;
+    } buttons[] = {
+        { SpeedButtonScanDown, "SpeedButtonScanDown", "Scan Down", ArrowKind::ScanDown, 280 },
+        { SpeedButtonStepDown, "SpeedButtonStepDown", "Step Down", ArrowKind::StepDown, 304 },
+        { SpeedButtonStepUp, "SpeedButtonStepUp", "Step Up", ArrowKind::StepUp, 328 },
+        { SpeedButtonScanUp, "SpeedButtonScanUp", "Scan Up", ArrowKind::ScanUp, 352 },
+    };
+    for (const auto& b : buttons) {
+        b.button = new QToolButton(client);
+        b.button->setObjectName(b.name);
+        b.button->setToolTip(b.tip);
+        b.button->setAccessibleName(b.tip);
+        b.button->setIcon(ArrowIcon(b.arrow));
+        b.button->setIconSize(QSize(kArrowIconSize, kArrowIconSize));
+        // Shown down or up by the handlers; the four behave as one group in which a
+        // button going down releases the others and all may be up.
+        b.button->setCheckable(true);
+        b.button->setGeometry(b.left, 24, 23, 22);
+        b.button->setEnabled(false);
+    }
+
+    Label3 = AddLabel(client, "Label3", QStringLiteral("Color 1"), 280, 56);
+    Label2 = AddLabel(client, "Label2", QStringLiteral("Color 2"), 336, 56);
+    ComboBoxColor11 = new SwatchComboBox(client);
+    ComboBoxColor11->setObjectName(QStringLiteral("ComboBoxColor11"));
+    ComboBoxColor11->setGeometry(280, 72, 41, 19);
+    ComboBoxColor11->setAccessibleName(Label3->text());
+    Label3->setBuddy(ComboBoxColor11);
+    ComboBoxColor22 = new SwatchComboBox(client);
+    ComboBoxColor22->setObjectName(QStringLiteral("ComboBoxColor22"));
+    ComboBoxColor22->setGeometry(336, 72, 41, 19);
+    ComboBoxColor22->setAccessibleName(Label2->text());
+    Label2->setBuddy(ComboBoxColor22);
+
+    Label1 = AddLabel(client, "Label1", QStringLiteral("Background"), 296, 104);
+    ColorBox1 = new ColorBox(client);
+    ColorBox1->setObjectName(QStringLiteral("ColorBox1"));
+    ColorBox1->setGeometry(280, 120, 97, 22);
+    ColorBox1->setAccessibleName(Label1->text());
+    Label1->setBuddy(ColorBox1);
+
+    Memo1 = new QPlainTextEdit(client);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(280, 152, 97, 113);
+    Memo1->setReadOnly(true);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setAccessibleName(QStringLiteral("Palette Encounter"));
+    Memo1->hide();
+
+    // The information panel sits at the bottom of the client area, which grows to make
+    // room for it.
+    Panel2 = new QFrame(client);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel2->setGeometry(0, kClientHeight - kInfoPanelHeight, kClientWidth, kInfoPanelHeight);
+    const struct {
+        QLineEdit*& edit;
+        const char* name;
+        const char* labelName;
+        const char* label;
+        int left;
+        int width;
+    } fields[] = {
+        { LabeledEditStartAddress, "LabeledEditStartAddress", "LabelStartAddress", "Start Address",
+            24, 121 },
+        { LabeledEditWidth, "LabeledEditWidth", "LabelWidth", "Width", 152, 33 },
+        { LabeledEditHeight, "LabeledEditHeight", "LabelHeight", "Height", 192, 33 },
+        { LabeledEditXoff, "LabeledEditXoff", "LabelXoff", "Xoff", 240, 33 },
+        { LabeledEditYoff, "LabeledEditYoff", "LabelYoff", "Yoff", 280, 33 },
+        { LabeledEditFlags, "LabeledEditFlags", "LabelFlags", "Flags", 328, 33 },
+    };
+    constexpr int kFieldTop = 27;
+    constexpr int kLabelSpacing = 3;
+    for (const auto& f : fields) {
+        f.edit = new QLineEdit(Panel2);
+        f.edit->setObjectName(f.name);
+        f.edit->setReadOnly(true);
+        f.edit->setGeometry(f.left, kFieldTop, f.width, 21);
+        f.edit->setAccessibleName(f.label);
+        QLabel* label = AddLabel(Panel2, f.labelName, f.label, f.left, 0);
+        label->move(f.left, kFieldTop - kLabelSpacing - label->height());
+        label->setBuddy(f.edit);
+    }
+    Panel2->hide();
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("View1"));
+    IndexInfo1 = view->addAction(QStringLiteral("&Index Info"));
+    IndexInfo1->setObjectName(QStringLiteral("IndexInfo1"));
+    IndexInfo1->setCheckable(true);
+    PaletteEncounter1 = view->addAction(QStringLiteral("&Palette Encounter"));
+    PaletteEncounter1->setObjectName(QStringLiteral("PaletteEncounter1"));
+    PaletteEncounter1->setCheckable(true);
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("Help1"));
+    About1 = help->addAction(QStringLiteral("About"));
+    About1->setObjectName(QStringLiteral("About1"));
+}
+
+void TMainForm::ConnectHandlers()
+{
+    connect(MaskEdit1, &IndexField::Changed, this, &TMainForm::MaskEdit1Change);
+    connect(SpeedButtonScanDown, &QToolButton::clicked, this, &TMainForm::SpeedButtonScanDownClick);
+    connect(SpeedButtonStepDown, &QToolButton::clicked, this, &TMainForm::SpeedButtonStepDownClick);
+    connect(SpeedButtonStepUp, &QToolButton::clicked, this, &TMainForm::SpeedButtonStepUpClick);
+    connect(SpeedButtonScanUp, &QToolButton::clicked, this, &TMainForm::SpeedButtonScanUpClick);
+    connect(PaintBox1, &ViewBox::Paint, this, &TMainForm::PaintBox1Paint);
+    connect(ColorBox1, &QComboBox::currentIndexChanged, this, &TMainForm::ColorBox1Change);
+    connect(
+        ComboBoxColor11, &QComboBox::currentIndexChanged, this, &TMainForm::ComboBoxColor11Change);
+    connect(
+        ComboBoxColor22, &QComboBox::currentIndexChanged, this, &TMainForm::ComboBoxColor22Change);
+    ComboBoxColor11->SetDrawItem([this](QPainter& painter, int item, const QRect& itemRect) {
+        ComboBoxColor11DrawItem(painter, item, itemRect);
+    });
+    ComboBoxColor22->SetDrawItem([this](QPainter& painter, int item, const QRect& itemRect) {
+        ComboBoxColor22DrawItem(painter, item, itemRect);
+    });
+    connect(IndexInfo1, &QAction::triggered, this, &TMainForm::IndexInfo1Click);
+    connect(PaletteEncounter1, &QAction::triggered, this, &TMainForm::PaletteEncounter1Click);
+    connect(About1, &QAction::triggered, this, &TMainForm::About1Click);
+
+    // Keys for the step buttons. They press the buttons, so they do nothing while the
+    // buttons are disabled. In the index field Ctrl+Left and Ctrl+Right keep moving the
+    // cursor, and Page Up and Page Down leave the typing position where it is.
+    const struct {
+        QKeySequence keys;
+        QToolButton* button;
+    } keys[] = {
+        { QKeySequence(Qt::Key_PageUp), SpeedButtonStepUp },
+        { QKeySequence(Qt::Key_PageDown), SpeedButtonStepDown },
+        { QKeySequence(Qt::CTRL | Qt::Key_Right), SpeedButtonStepUp },
+        { QKeySequence(Qt::CTRL | Qt::Key_Left), SpeedButtonStepDown },
+    };
+    for (const auto& k : keys) {
+        auto* shortcut = new QShortcut(k.keys, this);
+        connect(shortcut, &QShortcut::activated, k.button, &QToolButton::click);
+    }
+}
+
+void TMainForm::FormCreate()
+{
+    m_refreshedIndexOffset = 0;
+    m_filesLoaded = false;
+    m_indexStream = {};
+
+    gamedata::GameFiles files = gamedata::LocateGameFiles(*m_host);
+    m_indexPath = std::move(files.IndexPath);
+    m_graphicsPath = std::move(files.GraphicsPath);
+    m_indexStream = std::move(files.IndexStream);
+    m_graphicsStream = std::move(files.GraphicsStream);
+    m_filesLoaded = files.FilesLoaded;
+    if (files.Problem != gamedata::LocateProblem::None)
+        ShowStartupMessage(
+            QString::fromStdString(gamedata::ProblemMessage(files.Problem, files.ProblemDetail)));
+
+    m_indexOffset = 0;
+    m_scanningUp = false;
+    m_scanningDown = false;
+
+    // The selectors' items carry no text: each is drawn as the swatch of its scheme.
+    for (const auto& [selector, startScheme] :
+        { std::pair { ComboBoxColor22, 11 }, std::pair { ComboBoxColor11, 22 } }) {
+        for (int item = 0; item < render::kRemapSchemeCount; ++item)
+            selector->addItem(QString());
+        selector->setCurrentIndex(startScheme);
+    }
+
+    m_gamePalette = render::CreateGamePalette();
+
+    QPalette background = Panel1->palette();
+    background.setColor(QPalette::Window, ColorBox1->SelectedColor());
+    Panel1->setPalette(background);
+
+    if (m_filesLoaded) {
+        MaskEdit1->setEnabled(true);
+        for (QToolButton* button :
+            { SpeedButtonScanDown, SpeedButtonStepDown, SpeedButtonStepUp, SpeedButtonScanUp })
+            button->setEnabled(true);
+    }
+
+    MaskEdit1->SetText(QStringLiteral("00000"));
+
+    SetClientHeight(kClientHeight - kInfoPanelHeight);
+    CentreOnScreen();
+}
+
+void TMainForm::FormClose()
+{
+    m_scanningUp = false;
+    m_scanningDown = false;
+}
+
+void TMainForm::FormDestroy()
+{
+    m_graphicsStream.reset();
+    m_indexStream = {};
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    QMainWindow::closeEvent(event);
+}
+
+bool TMainForm::event(QEvent* event)
+{
+    // A scan loop is still on the stack and returns into this object: a request to delete
+    // the window waits until the outermost loop has ended.
+    if (event->type() == QEvent::DeferredDelete && m_scanDepth > 0) {
+        m_deleteDeferred = true;
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void TMainForm::ShowStartupMessage(const QString& text)
+{
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), text, QMessageBox::Ok);
+    box.exec();
+}
+
+void TMainForm::ShowIndexEntry()
+{
+    gamedata::ShowIndexEntry(m_indexOffset, m_filesLoaded, m_indexStream, m_currentEntry);
+    const gamedata::IndexEntryTexts texts = gamedata::FormatIndexEntry(m_currentEntry);
+    LabeledEditStartAddress->setText(QString::fromStdString(texts.StartAddress));
+    LabeledEditWidth->setText(QString::fromStdString(texts.Width));
+    LabeledEditHeight->setText(QString::fromStdString(texts.Height));
+    LabeledEditXoff->setText(QString::fromStdString(texts.Xoff));
+    LabeledEditYoff->setText(QString::fromStdString(texts.Yoff));
+    LabeledEditFlags->setText(QString::fromStdString(texts.Flags));
+}
+
+void TMainForm::ShowEntryNumber()
+{
+    MaskEdit1->SetText(QString::number(gamedata::EntryNumber(m_indexOffset)));
+}
+
+void TMainForm::MaskEdit1Change()
+{
+    QString text = MaskEdit1->text();
+    text.replace(IndexField::kBlank, u'0');
+    if (gamedata::SetFromEntryNumber(EntryNumberFromText(text), m_indexStream, m_indexOffset))
+        text = QString::number(gamedata::EntryNumber(m_indexOffset));
+    ShowIndexEntry();
+    while (text.size() < kPositions)
+        text.prepend(u'0');
+    if (m_indexOffset != m_refreshedIndexOffset)
+        PaintBox1->repaint();
+    m_refreshedIndexOffset = m_indexOffset;
+    // When this changes the field, the handler runs once more on the padded text: it
+    // reads the same entry again and stops there.
+    MaskEdit1->SetText(text);
+}
+
+void TMainForm::ShowButtonDown(QToolButton* button, bool down)
+{
+    if (down) {
+        for (QToolButton* other :
+            { SpeedButtonScanDown, SpeedButtonStepDown, SpeedButtonStepUp, SpeedButtonScanUp }) {
+            if (other != button)
+                other->setChecked(false);
+        }
+    }
+    button->setChecked(down);
+}
+
+void TMainForm::Step(ScanDirection direction)
+{
+    QToolButton* button = direction == ScanDirection::Up ? SpeedButtonStepUp : SpeedButtonStepDown;
+    ShowButtonDown(button, true); // pressing a button of the group releases the others
+    m_scanningDown = false;
+    m_scanningUp = false;
+    if (direction == ScanDirection::Down) {
+        if (m_indexOffset > 15)
+            m_indexOffset -= gamedata::kIndexRecordSize;
+    } else if (gamedata::StepUpAllowed(m_indexOffset, m_indexStream)) {
+        m_indexOffset += gamedata::kIndexRecordSize;
+    }
+    m_indexOffset &= ~(gamedata::kIndexRecordSize - 1);
+    ShowButtonDown(button, false);
+    ShowIndexEntry();
+    ShowEntryNumber();
+}
+
+void TMainForm::SpeedButtonStepDownClick()
+{
+    Step(ScanDirection::Down);
+}
+
+void TMainForm::SpeedButtonStepUpClick()
+{
+    Step(ScanDirection::Up);
+}
+
+void TMainForm::Scan(ScanDirection direction)
+{
+    const bool up = direction == ScanDirection::Up;
+    QToolButton* button = up ? SpeedButtonScanUp : SpeedButtonScanDown;
+    bool& scanning = up ? m_scanningUp : m_scanningDown;
+    bool& opposite = up ? m_scanningDown : m_scanningUp;
+
+    if (scanning) {
+        // Stops the scan that runs (at its next check); a flag left over from a scan that
+        // reached its end is only cleared.
+        ShowButtonDown(button, false);
+        scanning = false;
+    } else {
+        ShowButtonDown(button, true);
+        scanning = true;
+        opposite = false;
+    }
+
+    const auto canMove = [&] {
+        return up ? gamedata::StepUpAllowed(m_indexOffset, m_indexStream)
+                  : gamedata::StepDownAllowed(m_indexOffset);
+    };
+    const QPointer<TMainForm> alive(this);
+    ++m_scanDepth;
+    while (canMove() && scanning) {
+        m_indexOffset += up ? gamedata::kIndexRecordSize : -gamedata::kIndexRecordSize;
+        ShowIndexEntry();
+        ShowEntryNumber();
+        // Input, paints and every other handler run here, this very handler included.
+        QCoreApplication::processEvents();
+        if (!alive)
+            return;
+    }
+    --m_scanDepth;
+
+    // At the end of the index the button comes up; the scan's flag stays as it is.
+    if (up ? !canMove() : m_indexOffset <= 0)
+        ShowButtonDown(button, false);
+
+    if (m_scanDepth == 0 && m_deleteDeferred) {
+        m_deleteDeferred = false;
+        deleteLater();
+    }
+}
+
+void TMainForm::SpeedButtonScanDownClick()
+{
+    Scan(ScanDirection::Down);
+}
+
+void TMainForm::SpeedButtonScanUpClick()
+{
+    Scan(ScanDirection::Up);
+}
+
+void TMainForm::PaintBox1Paint(QPainter* painter)
+{
+    const QSize size = PaintBox1->size();
+    if (m_viewImage.size() != size)
+        m_viewImage = QImage(size, QImage::Format_RGB32);
+    m_viewImage.fill(Panel1->palette().color(QPalette::Window));
+
+    render::ViewSurface surface(reinterpret_cast<uint32_t*>(m_viewImage.bits()), size.width(),
+        size.height(), m_viewImage.bytesPerLine() / static_cast<int>(sizeof(uint32_t)));
+    const render::RemapSelection remap { ComboBoxColor11->currentIndex(),
+        ComboBoxColor22->currentIndex() };
+    const std::optional<std::string> logLine = render::PaintSprite(m_currentEntry,
+        m_filesLoaded ? m_graphicsStream.get() : nullptr, m_gamePalette, remap, surface);
+
+    // One image pixel to one logical pixel, unsmoothed at any screen scale.
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter->drawImage(QRect(QPoint(0, 0), size), m_viewImage);
+
+    if (logLine)
+        Memo1->appendPlainText(QString::fromStdString(*logLine));
+}
+
+void TMainForm::ColorBox1Change()
+{
+    QPalette background = Panel1->palette();
+    background.setColor(QPalette::Window, ColorBox1->SelectedColor());
+    Panel1->setPalette(background);
+    Panel1->repaint();
+}
+
+void TMainForm::ComboBoxColor11Change()
+{
+    PaintBox1->repaint();
+}
+
+void TMainForm::ComboBoxColor22Change()
+{
+    PaintBox1->repaint();
+}
+
+void TMainForm::ComboBoxColor11DrawItem(QPainter& painter, int item, const QRect& itemRect)
+{
+    if (item >= 0 && item < render::kRemapSchemeCount)
+        DrawColorSwatch(painter, itemRect, ToQColor(render::SwatchColors[item]));
+}
+
+void TMainForm::ComboBoxColor22DrawItem(QPainter& painter, int item, const QRect& itemRect)
+{
+    if (item >= 0 && item < render::kRemapSchemeCount)
+        DrawColorSwatch(painter, itemRect, ToQColor(render::SwatchColors[item]));
+}
+
+void TMainForm::SetClientHeight(int height)
+{
+    centralWidget()->setFixedHeight(height);
+    Panel2->move(0, height - kInfoPanelHeight);
+    layout()->activate();
+}
+
+void TMainForm::IndexInfo1Click()
+{
+    const bool show = IndexInfo1->isChecked();
+    if (show == !Panel2->isHidden())
+        return;
+    const int height = centralWidget()->height();
+    if (show) {
+        SetClientHeight(height + kInfoPanelHeight);
+        Panel2->show();
+    } else {
+        Panel2->hide();
+        SetClientHeight(height - kInfoPanelHeight);
+    }
+}
+
+void TMainForm::PaletteEncounter1Click()
+{
+    Memo1->setVisible(PaletteEncounter1->isChecked());
+}
+
+void TMainForm::About1Click()
+{
+    if (auto* aboutBox = findChild<TAboutBox*>(QString(), Qt::FindDirectChildrenOnly))
+        aboutBox->exec();
+}
+
+void TMainForm::CentreOnScreen()
+{
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+}

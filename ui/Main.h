@@ -1,0 +1,150 @@
+#pragma once
+
+#include <EntryCursor.h>
+#include <GameHost.h>
+#include <GraphicsFile.h>
+#include <IndexEntry.h>
+#include <QFont>
+#include <QImage>
+#include <QMainWindow>
+#include <SpriteIndex.h>
+#include <TP4pal.h>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class ColorBox;
+class IndexField;
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPainter;
+class QPlainTextEdit;
+class QToolButton;
+class SwatchComboBox;
+class ViewBox;
+
+// The font of the program's windows: MS Sans Serif, 11 pixels high, or the desktop's own
+// font at that size where MS Sans Serif is not installed.
+QFont FormFont();
+
+// The main window: the view on the left, the index field, the arrow buttons and the colour
+// selectors on the right, the information panel at the bottom and the menu. It holds all
+// of the viewer's state, from the game's files to the current entry, for the whole run.
+//
+// Navigation moves the cursor only through the cursor rules and then writes the entry
+// number into the index field; the field's change handler is the one place that
+// normalises the number, reads the entry and repaints the view. A scan is a loop inside
+// its button's click handler that lets every pending event run between entries, so the
+// other handlers (a second scan included) run nested inside it; the two scan flags are the
+// only coordination between them.
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+
+public:
+    static constexpr int kClientWidth = 380;
+    static constexpr int kClientHeight = 330; // with the information panel shown
+    static constexpr int kInfoPanelHeight = 60;
+    static constexpr int kPositions = 5; // digits the index field is padded to
+
+    // Locates the game through `host` and opens its files; a problem is reported in a
+    // message box before the constructor returns.
+    explicit TMainForm(std::unique_ptr<gamedata::GameHost> host, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // The viewer's state.
+    const std::string& IndexPath() const { return m_indexPath; }
+    const std::string& GraphicsPath() const { return m_graphicsPath; }
+    const gamedata::SpriteIndex& IndexStream() const { return m_indexStream; }
+    bool FilesLoaded() const { return m_filesLoaded; }
+    const gamedata::TIndexEntry& CurrentEntry() const { return m_currentEntry; }
+    int32_t IndexOffset() const { return m_indexOffset; }
+    bool ScanningUp() const { return m_scanningUp; }
+    bool ScanningDown() const { return m_scanningDown; }
+    int32_t RefreshedIndexOffset() const { return m_refreshedIndexOffset; }
+
+    // The window's controls.
+    QFrame* Panel1 = nullptr;
+    ViewBox* PaintBox1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    IndexField* MaskEdit1 = nullptr;
+    QToolButton* SpeedButtonScanDown = nullptr;
+    QToolButton* SpeedButtonStepDown = nullptr;
+    QToolButton* SpeedButtonStepUp = nullptr;
+    QToolButton* SpeedButtonScanUp = nullptr;
+    SwatchComboBox* ComboBoxColor11 = nullptr;
+    SwatchComboBox* ComboBoxColor22 = nullptr;
+    ColorBox* ColorBox1 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QFrame* Panel2 = nullptr;
+    QLineEdit* LabeledEditStartAddress = nullptr;
+    QLineEdit* LabeledEditWidth = nullptr;
+    QLineEdit* LabeledEditHeight = nullptr;
+    QLineEdit* LabeledEditXoff = nullptr;
+    QLineEdit* LabeledEditYoff = nullptr;
+    QLineEdit* LabeledEditFlags = nullptr;
+    QAction* IndexInfo1 = nullptr;
+    QAction* PaletteEncounter1 = nullptr;
+    QAction* About1 = nullptr;
+
+    // Event handlers, named after their control and event.
+    void MaskEdit1Change();
+    void SpeedButtonScanDownClick();
+    void SpeedButtonStepDownClick();
+    void SpeedButtonStepUpClick();
+    void SpeedButtonScanUpClick();
+    void PaintBox1Paint(QPainter* painter);
+    void ColorBox1Change();
+    void ComboBoxColor11Change();
+    void ComboBoxColor22Change();
+    void ComboBoxColor11DrawItem(QPainter& painter, int item, const QRect& itemRect);
+    void ComboBoxColor22DrawItem(QPainter& painter, int item, const QRect& itemRect);
+    // The two check items have toggled their check mark when these run.
+    void IndexInfo1Click();
+    void PaletteEncounter1Click();
+    void About1Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    enum class ScanDirection { Down, Up };
+
+    void CreateControls();
+    void ConnectHandlers();
+    void FormCreate();
+    void FormClose();
+    void FormDestroy();
+
+    void ShowStartupMessage(const QString& text);
+    void ShowIndexEntry();
+    void ShowEntryNumber();
+    void Scan(ScanDirection direction);
+    void Step(ScanDirection direction);
+    void ShowButtonDown(QToolButton* button, bool down);
+    void SetClientHeight(int height);
+    void CentreOnScreen();
+
+    std::unique_ptr<gamedata::GameHost> m_host;
+
+    std::string m_indexPath;
+    std::string m_graphicsPath;
+    gamedata::SpriteIndex m_indexStream;
+    std::unique_ptr<gamedata::GraphicsFile> m_graphicsStream;
+    bool m_filesLoaded = false;
+    gamedata::TIndexEntry m_currentEntry;
+    int32_t m_indexOffset = 0;
+    render::TGamePalette m_gamePalette;
+    bool m_scanningUp = false;
+    bool m_scanningDown = false;
+    int32_t m_refreshedIndexOffset = 0;
+
+    QImage m_viewImage; // the view's pixels, refilled at every paint
+    int m_scanDepth = 0; // scan loops running on the stack
+    bool m_deleteDeferred = false; // a deleteLater() came while a scan loop ran
+};
