@@ -8,6 +8,7 @@
 #include <FakeGameHost.h>
 #include <GameFiles.h>
 #include <TempDir.h>
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -92,7 +93,21 @@ bool GameKeyExistsIn32BitView()
 
 // --- The game's key, in the states the test script sets --------------------------------
 
-TEST(GameKey, Installed)
+// Each case runs only when the script says it has set that case's state (it names the case
+// in SPRITEGLASS_REGISTRY_STATE), so a run on a machine where the game is installed, or
+// one without the script, skips them rather than failing or writing into C:\.
+class GameKey : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* state = std::getenv("SPRITEGLASS_REGISTRY_STATE");
+        const char* name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        if (!state || std::string_view(state) != name)
+            GTEST_SKIP() << "needs the registry state that run-wine-tests.sh sets for " << name;
+    }
+};
+
+TEST_F(GameKey, Installed)
 {
     WriteGameFiles();
     const auto host = CreatePlatformGameHost();
@@ -136,7 +151,7 @@ TEST(GameKey, Installed)
 }
 
 // The state a 64-bit build that forgets the 32-bit view would see as "installed".
-TEST(GameKey, OnlyIn64BitView)
+TEST_F(GameKey, OnlyIn64BitView)
 {
     WriteGameFiles();
     const auto host = CreatePlatformGameHost();
@@ -144,7 +159,7 @@ TEST(GameKey, OnlyIn64BitView)
     EXPECT_EQ(LocateGameFiles(*host).Problem, LocateProblem::RegistryKeyMissing);
 }
 
-TEST(GameKey, NoKey)
+TEST_F(GameKey, NoKey)
 {
     const auto host = CreatePlatformGameHost();
     const GameFiles files = LocateGameFiles(*host);
@@ -152,7 +167,7 @@ TEST(GameKey, NoKey)
     EXPECT_FALSE(GameKeyExistsIn32BitView()) << "looking for the key must not create it";
 }
 
-TEST(GameKey, NoValues)
+TEST_F(GameKey, NoValues)
 {
     const auto host = CreatePlatformGameHost();
     const GameFiles files = LocateGameFiles(*host);
@@ -160,13 +175,13 @@ TEST(GameKey, NoValues)
     EXPECT_TRUE(files.IndexPath.empty());
 }
 
-TEST(GameKey, SetupPathIsDword)
+TEST_F(GameKey, SetupPathIsDword)
 {
     const auto host = CreatePlatformGameHost();
     EXPECT_EQ(LocateGameFiles(*host).Problem, LocateProblem::SetupPathNotString);
 }
 
-TEST(GameKey, NoDataPath)
+TEST_F(GameKey, NoDataPath)
 {
     WriteGameFiles();
     const auto host = CreatePlatformGameHost();

@@ -64,7 +64,10 @@ clear_key() {
     wine reg delete "$key" /reg:32 /f >/dev/null 2>&1 || true
     wine reg delete "$key" /reg:64 /f >/dev/null 2>&1 || true
 }
-game_key_case() { run_tests "GameKey.$1" "$tests/windows/windows_tests.exe" --gtest_filter="GameKey.$1"; }
+game_key_case() {
+    SPRITEGLASS_REGISTRY_STATE=$1 run_tests "GameKey.$1" "$tests/windows/windows_tests.exe" \
+        --gtest_filter="GameKey.$1"
+}
 
 started=$SECONDS
 
