@@ -40,7 +40,7 @@ bool IsFreeTextEdit(QKeyEvent* event)
 } // namespace
 
 IndexField::IndexField(QWidget* parent)
-    : QLineEdit(parent)
+    : SunkenEdit(parent)
 {
     setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhPreferNumbers | Qt::ImhNoPredictiveText);
     // Dropped text would be inserted, not typed over the positions.

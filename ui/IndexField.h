@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QLineEdit>
+#include "SunkenEdit.h"
+
 #include <QString>
 
 class QKeyEvent;
@@ -16,7 +17,7 @@ class QKeyEvent;
 // Changed() is emitted on every change of the text, by typing or by the program, and
 // never when the same text is set again. It is emitted synchronously, so a handler that
 // sets the text runs again inside itself, once, with the new text.
-class IndexField : public QLineEdit {
+class IndexField : public SunkenEdit {
     Q_OBJECT
 
 public:

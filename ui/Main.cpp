@@ -4,6 +4,7 @@
 #include "ColorBox.h"
 #include "Icons.h"
 #include "IndexField.h"
+#include "SunkenEdit.h"
 #include "SwatchComboBox.h"
 #include "ViewBox.h"
 
@@ -211,7 +212,7 @@ void TMainForm::CreateControls()
     constexpr int kFieldTop = 27;
     constexpr int kLabelSpacing = 3;
     for (const auto& f : fields) {
-        f.edit = new QLineEdit(Panel2);
+        f.edit = new SunkenEdit(Panel2);
         f.edit->setObjectName(f.name);
         f.edit->setReadOnly(true);
         f.edit->setGeometry(f.left, kFieldTop, f.width, 21);
@@ -363,12 +364,21 @@ void TMainForm::ShowIndexEntry()
 {
     gamedata::ShowIndexEntry(m_indexOffset, m_filesLoaded, m_indexStream, m_currentEntry);
     const gamedata::IndexEntryTexts texts = gamedata::FormatIndexEntry(m_currentEntry);
-    LabeledEditStartAddress->setText(QString::fromStdString(texts.StartAddress));
-    LabeledEditWidth->setText(QString::fromStdString(texts.Width));
-    LabeledEditHeight->setText(QString::fromStdString(texts.Height));
-    LabeledEditXoff->setText(QString::fromStdString(texts.Xoff));
-    LabeledEditYoff->setText(QString::fromStdString(texts.Yoff));
-    LabeledEditFlags->setText(QString::fromStdString(texts.Flags));
+    // A field is only written when its text changes: the change handler shows the same
+    // entry more than once per step, and every write lays the text out again.
+    const std::pair<QLineEdit*, const std::string&> fields[] = {
+        { LabeledEditStartAddress, texts.StartAddress },
+        { LabeledEditWidth, texts.Width },
+        { LabeledEditHeight, texts.Height },
+        { LabeledEditXoff, texts.Xoff },
+        { LabeledEditYoff, texts.Yoff },
+        { LabeledEditFlags, texts.Flags },
+    };
+    for (const auto& [edit, text] : fields) {
+        const QString shown = QString::fromStdString(text);
+        if (edit->text() != shown)
+            edit->setText(shown);
+    }
 }
 
 void TMainForm::ShowEntryNumber()

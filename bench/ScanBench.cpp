@@ -1,0 +1,343 @@
+// The window's figures over a game-sized installation (the full demo set, 69,917 entries):
+//
+//   scan:     entries per second of a Scan Up from entry 0 to the last entry in the real
+//             window, beside a bare loop that only repaints a 261 x 261 image-backed widget
+//             and processes events, as each scan step must at the least;
+//   start-up: the time from starting the program to the end of its first paint of the
+//             view, and the peak memory then, beside a bare Qt window (a QMainWindow with a
+//             menu bar and a client area of the same size) started the same way.
+//
+// Every figure comes from a fresh child process: the program runs itself again with
+// --child <what> and reads one line back. The installation is the prefix WINEPREFIX names
+// when it holds the game's key, and otherwise the full set written into a temporary prefix.
+// Run it on the platform to measure (QT_QPA_PLATFORM=offscreen, or under Xvfb).
+#include <About.h>
+#include <DemoSet.h>
+#include <GameHost.h>
+#include <Main.h>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProcess>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+#include <ViewBox.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Peak resident memory of this process in KiB (VmHWM), or -1 where it cannot be read.
+long PeakMemoryKiB()
+{
+#ifdef __linux__
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    }
+#endif
+    return -1;
+}
+
+// Prints one line when the watched widget's first paint has ended, then quits.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(QWidget* widget) { widget->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_seen) {
+            m_seen = true;
+            QTimer::singleShot(0, [] {
+                std::printf("painted %ld\n", PeakMemoryKiB());
+                std::fflush(stdout);
+                QApplication::quit();
+            });
+        }
+        return false;
+    }
+
+private:
+    bool m_seen = false;
+};
+
+int ChildStartViewer(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Spriteglass"));
+    TMainForm mainForm(gamedata::CreatePlatformGameHost());
+    TAboutBox aboutBox(&mainForm);
+    FirstPaint watch(mainForm.PaintBox1);
+    mainForm.show();
+    return QApplication::exec();
+}
+
+int ChildStartBare(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Bare"));
+    QMenu* view = window.menuBar()->addMenu(QStringLiteral("&View"));
+    view->addAction(QStringLiteral("&Index Info"))->setCheckable(true);
+    view->addAction(QStringLiteral("&Palette Encounter"))->setCheckable(true);
+    window.menuBar()->addMenu(QStringLiteral("&Help"))->addAction(QStringLiteral("About"));
+    auto* client = new QWidget(&window);
+    client->setFixedSize(
+        TMainForm::kClientWidth, TMainForm::kClientHeight - TMainForm::kInfoPanelHeight);
+    window.setCentralWidget(client);
+    FirstPaint watch(client);
+    window.show();
+    return QApplication::exec();
+}
+
+void WaitExposed(QWidget& widget)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (
+        !(widget.windowHandle() && widget.windowHandle()->isExposed()) && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+}
+
+// The least a scan step costs: repaint an image-backed view at once, then process events.
+class BareView : public QWidget {
+public:
+    BareView()
+        : m_image(261, 261, QImage::Format_RGB32)
+    {
+        setFixedSize(261, 261);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        m_image.fill(++m_frame & 1 ? Qt::black : Qt::darkGray);
+        QPainter painter(this);
+        painter.drawImage(0, 0, m_image);
+    }
+
+private:
+    QImage m_image;
+    int m_frame = 0;
+};
+
+int ChildScan(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+
+    double bareRate = 0;
+    {
+        BareView bare;
+        bare.show();
+        WaitExposed(bare);
+        constexpr int kCycles = 20000;
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < kCycles; ++i) {
+            bare.repaint();
+            QCoreApplication::processEvents();
+        }
+        bareRate = kCycles / (static_cast<double>(timer.nsecsElapsed()) * 1e-9);
+    }
+
+    TMainForm mainForm(gamedata::CreatePlatformGameHost());
+    if (!mainForm.FilesLoaded()) {
+        std::fprintf(stderr, "the game's files were not found\n");
+        return 1;
+    }
+    mainForm.show();
+    WaitExposed(mainForm);
+    int paints = 0;
+    struct PaintCounter : QObject {
+        int& Count;
+        explicit PaintCounter(int& count)
+            : Count(count)
+        {
+        }
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            Count += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } counter(paints);
+    mainForm.PaintBox1->installEventFilter(&counter);
+
+    const int32_t start = mainForm.IndexOffset();
+    QElapsedTimer timer;
+    timer.start();
+    mainForm.SpeedButtonScanUp->click(); // returns when the scan has reached the last entry
+    const double seconds = static_cast<double>(timer.nsecsElapsed()) * 1e-9;
+    const long entries = (mainForm.IndexOffset() - start) / 16;
+    std::printf(
+        "scanned %ld %.6f %d %.1f %ld\n", entries, seconds, paints, bareRate, PeakMemoryKiB());
+    return 0;
+}
+
+struct Reply {
+    double Milliseconds = 0;
+    std::vector<std::string> Words;
+};
+
+// Runs this program again with `--child what` and returns the time until its first line
+// arrived, with that line's words.
+Reply RunChild(const QString& self, const QString& what)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer timer;
+    timer.start();
+    child.start(self, { QStringLiteral("--child"), what });
+    Reply reply;
+    QByteArray line;
+    while (!line.contains('\n') && child.waitForReadyRead(120000))
+        line += child.readAllStandardOutput();
+    reply.Milliseconds = static_cast<double>(timer.nsecsElapsed()) * 1e-6;
+    child.waitForFinished(120000);
+    for (const QByteArray& word : line.trimmed().split(' '))
+        reply.Words.push_back(word.toStdString());
+    if (reply.Words.size() < 2) {
+        std::fprintf(stderr, "child %s gave no figures\n", qPrintable(what));
+        std::exit(1);
+    }
+    return reply;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The game's installation to measure: WINEPREFIX when it holds the game, otherwise the full
+// demo set written into a temporary prefix that is removed at the end.
+class Installation {
+public:
+    Installation()
+    {
+        const char* prefix = std::getenv("WINEPREFIX");
+        if (prefix && *prefix && fs::exists(fs::path(prefix) / "system.reg")) {
+            m_prefix = prefix;
+            return;
+        }
+        m_temporary = fs::temp_directory_path()
+            / ("spriteglass-scan-bench-" + std::to_string(std::random_device {}()));
+        m_prefix = m_temporary / "prefix";
+        std::string error;
+        std::printf("writing the full demo set into %s\n", m_prefix.string().c_str());
+        if (!demoset::WriteWinePrefix(m_prefix, demoset::BuildFullSet(), error)) {
+            std::fprintf(stderr, "cannot write the full set: %s\n", error.c_str());
+            std::exit(1);
+        }
+#ifdef _WIN32
+        _putenv_s("WINEPREFIX", m_prefix.string().c_str());
+#else
+        ::setenv("WINEPREFIX", m_prefix.c_str(), 1);
+#endif
+    }
+    ~Installation()
+    {
+        std::error_code ignored;
+        if (!m_temporary.empty())
+            fs::remove_all(m_temporary, ignored);
+    }
+    const fs::path& Prefix() const
+    {
+        return m_prefix;
+    }
+
+private:
+    fs::path m_prefix;
+    fs::path m_temporary;
+};
+
+int Parent(int argc, char** argv)
+{
+    Installation installation;
+    QCoreApplication application(argc, argv);
+    const QString self = QCoreApplication::applicationFilePath();
+    std::printf("platform: %s, prefix: %s\n",
+        qEnvironmentVariableIsSet("QT_QPA_PLATFORM") ? qgetenv("QT_QPA_PLATFORM").constData()
+                                                     : "(default)",
+        installation.Prefix().string().c_str());
+
+    const Reply scan = RunChild(self, QStringLiteral("scan"));
+    if (scan.Words.size() < 6) {
+        std::fprintf(stderr, "the scan gave no figures\n");
+        return 1;
+    }
+    const double entries = std::stod(scan.Words[1]);
+    const double seconds = std::stod(scan.Words[2]);
+    const double bareRate = std::stod(scan.Words[4]);
+    std::printf("\nScan Up through %.0f entries: %.2f s, %.0f entries/s (%s view paints)\n",
+        entries, seconds, entries / seconds, scan.Words[3].c_str());
+    std::printf("bare repaint + processEvents loop: %.0f cycles/s; scan/bare = %.2f\n", bareRate,
+        entries / seconds / bareRate);
+    std::printf("peak memory after the scan: %s KiB\n", scan.Words[5].c_str());
+
+    constexpr int kRuns = 9;
+    std::vector<double> viewerTimes, bareTimes;
+    long viewerMemory = 0, bareMemory = 0;
+    for (int run = 0; run < kRuns + 1; ++run) {
+        // Taken in turn, so both feel the same machine load; the first pair warms up.
+        const Reply viewer = RunChild(self, QStringLiteral("start-viewer"));
+        const Reply bare = RunChild(self, QStringLiteral("start-bare"));
+        if (run == 0)
+            continue;
+        viewerTimes.push_back(viewer.Milliseconds);
+        bareTimes.push_back(bare.Milliseconds);
+        viewerMemory = std::max(viewerMemory, std::stol(viewer.Words[1]));
+        bareMemory = std::max(bareMemory, std::stol(bare.Words[1]));
+    }
+    const double viewerTime = Median(viewerTimes);
+    const double bareTime = Median(bareTimes);
+    const auto indexBytes = fs::file_size(
+        installation.Prefix() / "drive_c/Games/RollerCoaster Tycoon/Data/csg1i.dat");
+    std::printf("\nstart to first paint, median of %d runs each:\n", kRuns);
+    std::printf("  viewer     %7.1f ms  (min %.1f)\n", viewerTime,
+        *std::min_element(viewerTimes.begin(), viewerTimes.end()));
+    std::printf("  bare Qt    %7.1f ms  (min %.1f)\n", bareTime,
+        *std::min_element(bareTimes.begin(), bareTimes.end()));
+    std::printf("  viewer/bare = %.2f\n", viewerTime / bareTime);
+    std::printf("peak memory at the first paint (largest of the runs):\n");
+    std::printf("  viewer     %7ld KiB\n", viewerMemory);
+    std::printf("  bare Qt    %7ld KiB\n", bareMemory);
+    std::printf(
+        "  viewer - bare = %ld KiB; index file %ju KiB; allowance (index + 4 MiB) %ju KiB\n",
+        viewerMemory - bareMemory, static_cast<uintmax_t>(indexBytes / 1024),
+        static_cast<uintmax_t>(indexBytes / 1024 + 4096));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 3 && std::string(argv[1]) == "--child") {
+        const std::string what = argv[2];
+        if (what == "scan")
+            return ChildScan(argc, argv);
+        if (what == "start-viewer")
+            return ChildStartViewer(argc, argv);
+        if (what == "start-bare")
+            return ChildStartBare(argc, argv);
+        return 2;
+    }
+    return Parent(argc, argv);
+}
