@@ -1,6 +1,7 @@
 #include "SpriteRenderer.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace render {
@@ -83,14 +84,17 @@ void PaintPlain(const TIndexEntry& entry, int64_t left, int64_t top, const Graph
 }
 
 // A bounded window of the graphics file for the run-length decoder: reads large pieces
-// and hands out the bytes asked for, fewer (possibly none) where the data ends.
+// and hands out the bytes asked for, fewer (possibly none) where the data ends. The first
+// read takes only as much as the entry is likely to need, so a small sprite costs one small
+// read; later reads take the whole window.
 class ByteWindow {
 public:
     static constexpr size_t kSize = 16 * 1024;
 
-    explicit ByteWindow(const GraphicsSource& graphics)
+    ByteWindow(const GraphicsSource& graphics, size_t firstRead)
         : m_graphics(graphics)
-        , m_buffer(kSize)
+        , m_buffer(new uint8_t[kSize])
+        , m_nextRead(std::clamp<size_t>(firstRead, 256, kSize))
     {
     }
 
@@ -102,19 +106,22 @@ public:
         const uint64_t windowEnd = m_base + m_filled;
         const bool inside = offset >= m_base && offset <= windowEnd;
         if (!inside || (offset + count > windowEnd && windowEnd < m_end)) {
+            const size_t want = std::max(m_nextRead, count);
+            m_nextRead = kSize;
             m_base = offset;
-            m_filled = m_graphics.ReadAt(offset, m_buffer);
-            if (m_filled < m_buffer.size())
+            m_filled = m_graphics.ReadAt(offset, { m_buffer.get(), want });
+            if (m_filled < want)
                 m_end = offset + m_filled;
         }
         const size_t from = static_cast<size_t>(offset - m_base);
         const size_t n = std::min(count, m_filled - from);
-        return { m_buffer.data() + from, n };
+        return { m_buffer.get() + from, n };
     }
 
 private:
     const GraphicsSource& m_graphics;
-    std::vector<uint8_t> m_buffer;
+    std::unique_ptr<uint8_t[]> m_buffer;
+    size_t m_nextRead;
     uint64_t m_base = 0;
     size_t m_filled = 0;
     uint64_t m_end = UINT64_MAX; // where a short read found the data to end
@@ -135,7 +142,10 @@ void PaintRunLength(const TIndexEntry& entry, int64_t left, int64_t top,
 {
     constexpr size_t kRunBytes = 2 + 127;
     const uint64_t start = entry.StartAddress;
-    ByteWindow window(graphics);
+    // A well-formed entry's row table and rows, each row a few headers and at most Width
+    // pixels (only a guess for the first read: damaged entries just take more reads).
+    const size_t likelyBytes = static_cast<size_t>(entry.Height) * (entry.Width + 6u);
+    ByteWindow window(graphics, likelyBytes);
 
     const std::span<const uint8_t> first = window.Get(start, 2);
     if (first.size() < 2)

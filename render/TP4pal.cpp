@@ -66,10 +66,4 @@ TGamePalette CreateGamePalette()
     return palette;
 }
 
-Color PaletteColor(const TGamePalette& palette, uint8_t index)
-{
-    const PaletteEntry e = palette.Entry(index);
-    return PackColor(e.Red, e.Green, e.Blue) | (static_cast<Color>(e.Flags) << 24);
-}
-
 } // namespace render

@@ -44,6 +44,10 @@ private:
 TGamePalette CreateGamePalette();
 
 // The colour of one palette entry, packed red-low with the entry's flags in the top byte.
-Color PaletteColor(const TGamePalette& palette, uint8_t index);
+inline Color PaletteColor(const TGamePalette& palette, uint8_t index)
+{
+    const PaletteEntry e = palette.Entry(index);
+    return PackColor(e.Red, e.Green, e.Blue) | (static_cast<Color>(e.Flags) << 24);
+}
 
 } // namespace render

@@ -1,15 +1,28 @@
 #include "ViewSurface.h"
 
 #include <algorithm>
+#include <cstring>
+#include <cwchar>
 
 namespace render {
 
 void ViewSurface::Fill(Color color)
 {
+    if (m_width <= 0 || m_height <= 0)
+        return;
     const uint32_t pixel = ToPixel(color);
-    for (int y = 0; y < m_height; ++y) {
-        uint32_t* row = m_pixels + y * m_stride;
-        std::fill(row, row + m_width, pixel);
+    const size_t width = static_cast<size_t>(m_width);
+    if constexpr (sizeof(wchar_t) == sizeof(uint32_t)) {
+        // The library's wide-character fill stores 32-bit values with the widest stores the
+        // machine has, several times faster than a loop of single stores.
+        for (int y = 0; y < m_height; ++y)
+            std::wmemset(reinterpret_cast<wchar_t*>(m_pixels + y * m_stride),
+                static_cast<wchar_t>(pixel), width);
+    } else {
+        // One row by hand, the others copied from it.
+        std::fill(m_pixels, m_pixels + width, pixel);
+        for (int y = 1; y < m_height; ++y)
+            std::memcpy(m_pixels + y * m_stride, m_pixels, width * sizeof(uint32_t));
     }
 }
 
@@ -27,10 +40,31 @@ void ViewSurface::PaintSpan(int64_t x, int64_t y, std::span<const uint8_t> indic
     uint32_t* dst = m_pixels + y * m_stride + (x + first);
     const int64_t n = last - first;
     if (zeroIsTransparent) {
-        for (int64_t i = 0; i < n; ++i) {
+        // Eight indices at a time: most groups are wholly opaque or wholly transparent, and
+        // those need neither a test per pixel nor a read of the pixel underneath.
+        constexpr uint64_t kOnes = 0x0101010101010101u;
+        constexpr uint64_t kHighs = 0x8080808080808080u;
+        int64_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t group;
+            std::memcpy(&group, src + i, sizeof group);
+            if (group == 0)
+                continue;
+            if (((group - kOnes) & ~group & kHighs) == 0) {
+                for (int k = 0; k < 8; ++k)
+                    dst[i + k] = pixels[src[i + k]];
+                continue;
+            }
+            for (int k = 0; k < 8; ++k) {
+                const uint8_t b = src[i + k];
+                if (b != 0)
+                    dst[i + k] = pixels[b];
+            }
+        }
+        for (; i < n; ++i) {
             const uint8_t b = src[i];
-            const uint32_t pixel = pixels[b];
-            dst[i] = b != 0 ? pixel : dst[i];
+            if (b != 0)
+                dst[i] = pixels[b];
         }
     } else {
         for (int64_t i = 0; i < n; ++i)
