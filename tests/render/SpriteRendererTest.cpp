@@ -339,6 +339,7 @@ TEST(PaintSprite, PlainDataEndingEarlyDrawsWhatThereIs)
         { "one row less a byte", 20, 10, 19 },
         { "one row", 20, 10, 20 },
         { "mid picture", 20, 10, 151 },
+        { "a view-sized picture cut after many rows", 261, 261, 261 * 255 + 100 },
         { "row too wide to read whole, cut in view", 5000, 3, 5000 + 4800 },
         { "row too wide to read whole, cut before the view", 5000, 3, 5000 + 4000 },
     };
@@ -421,7 +422,7 @@ TEST(PaintSprite, RowWithoutALastRunEndsAfterTheRunCap)
     Paint(view, Entry(5, 0, 1, -130, 0), MemoryGraphics(bytes));
 
     TestView expected;
-    for (int column = 0; column < kMaxRunsPerRow; ++column)
+    for (int column = 0; column < 256; ++column)
         expected.Set(column, 130, ColorOf(static_cast<uint8_t>(1 + column % 250)));
     EXPECT_TRUE(SamePixels(view, expected));
 }
@@ -447,9 +448,9 @@ TEST(PaintSprite, EveryRowOnOneEndlessChainInA64MiBFile)
     TestView view;
     Paint(view, Entry(5, 127, 32767), data);
 
-    // Every row of the view shows the last run followed, run kMaxRunsPerRow - 1.
+    // Every row of the view shows the last run followed, run 255.
     TestView expected;
-    const Color last = ColorOf(static_cast<uint8_t>(1 + (kMaxRunsPerRow - 1) % 200));
+    const Color last = ColorOf(static_cast<uint8_t>(1 + 255 % 200));
     for (int y = 0; y < 261; ++y)
         for (int x = 130; x < 257; ++x)
             expected.Set(x, y, last);
