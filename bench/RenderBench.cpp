@@ -5,16 +5,17 @@
 //   Floor:   only filling the 261 x 261 view with the background and reading the entry's
 //            bytes in one read.
 // A table of the ratios, measured side by side in this run, follows the figures (with
-// --benchmark_repetitions, of the medians).
+// --benchmark_repetitions, of the medians). Each benchmark times its own final run for it.
 #include <GraphicsFile.h>
 #include <QColor>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <SpriteRenderer.h>
 #include <SpriteWriter.h>
 #include <StepByStepPainter.h>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -46,6 +47,49 @@ struct Fixture {
 };
 
 Fixture* g_fixture = nullptr;
+
+// Microseconds per paint of the runs with the most iterations, that is the measured ones
+// (one per repetition) rather than those that only sized the run.
+struct Timing {
+    int64_t Iterations = 0;
+    std::vector<double> Microseconds;
+};
+std::map<std::string, Timing> g_timings;
+
+class RunTimer {
+public:
+    RunTimer(const benchmark::State& state, std::string name)
+        : m_state(state)
+        , m_name(std::move(name))
+        , m_began(std::chrono::steady_clock::now())
+    {
+    }
+    ~RunTimer()
+    {
+        const std::chrono::duration<double, std::micro> spent
+            = std::chrono::steady_clock::now() - m_began;
+        const int64_t iterations = m_state.iterations();
+        if (iterations == 0)
+            return;
+        Timing& t = g_timings[m_name];
+        if (iterations > t.Iterations)
+            t = { iterations, {} };
+        if (iterations == t.Iterations)
+            t.Microseconds.push_back(spent.count() / static_cast<double>(iterations));
+    }
+
+private:
+    const benchmark::State& m_state;
+    std::string m_name;
+    std::chrono::steady_clock::time_point m_began;
+};
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 
 // Sprite-like pixels: shaded bands, both remap ranges and a few black pixels.
 uint8_t Shade(int x, int y)
@@ -137,13 +181,16 @@ void Paint(benchmark::State& state, const BenchEntry& e)
     render::ViewSurface surface(pixels.data(), kView, kView, kView);
     const render::RemapSelection remap;
     size_t lines = 0;
-    for (auto _ : state) {
-        surface.Fill(kBackground);
-        const auto line = render::PaintSprite(
-            e.Entry, g_fixture->File.get(), g_fixture->Palette, remap, surface);
-        lines += line.has_value();
-        benchmark::DoNotOptimize(pixels.data());
-        benchmark::ClobberMemory();
+    {
+        const RunTimer timer(state, "Paint/" + e.Name);
+        for (auto _ : state) {
+            surface.Fill(kBackground);
+            const auto line = render::PaintSprite(
+                e.Entry, g_fixture->File.get(), g_fixture->Palette, remap, surface);
+            lines += line.has_value();
+            benchmark::DoNotOptimize(pixels.data());
+            benchmark::ClobberMemory();
+        }
     }
     benchmark::DoNotOptimize(lines);
     state.SetItemsProcessed(state.iterations());
@@ -173,15 +220,18 @@ void Literal(benchmark::State& state, const BenchEntry& e)
 {
     QImage image(kView, kView, QImage::Format_RGB32);
     const render::RemapSelection remap;
-    for (auto _ : state) {
-        image.fill(QColor(0, 0, 0));
-        QPainter painter(&image);
-        QPainterSurface surface(painter);
-        const auto line = render::PaintSpriteStepByStep(
-            e.Entry, g_fixture->File.get(), g_fixture->Palette, remap, surface);
-        benchmark::DoNotOptimize(line);
-        painter.end();
-        benchmark::DoNotOptimize(image.constBits());
+    {
+        const RunTimer timer(state, "Literal/" + e.Name);
+        for (auto _ : state) {
+            image.fill(QColor(0, 0, 0));
+            QPainter painter(&image);
+            QPainterSurface surface(painter);
+            const auto line = render::PaintSpriteStepByStep(
+                e.Entry, g_fixture->File.get(), g_fixture->Palette, remap, surface);
+            benchmark::DoNotOptimize(line);
+            painter.end();
+            benchmark::DoNotOptimize(image.constBits());
+        }
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -191,78 +241,65 @@ void Floor(benchmark::State& state, const BenchEntry& e)
     std::vector<uint32_t> pixels(kView * kView);
     render::ViewSurface surface(pixels.data(), kView, kView, kView);
     std::vector<uint8_t> bytes(e.DataBytes);
-    for (auto _ : state) {
-        surface.Fill(kBackground);
-        benchmark::DoNotOptimize(g_fixture->File->ReadAt(e.Entry.StartAddress, bytes));
-        benchmark::DoNotOptimize(pixels.data());
-        benchmark::DoNotOptimize(bytes.data());
-        benchmark::ClobberMemory();
+    {
+        const RunTimer timer(state, "Floor/" + e.Name);
+        for (auto _ : state) {
+            surface.Fill(kBackground);
+            benchmark::DoNotOptimize(g_fixture->File->ReadAt(e.Entry.StartAddress, bytes));
+            benchmark::DoNotOptimize(pixels.data());
+            benchmark::DoNotOptimize(bytes.data());
+            benchmark::ClobberMemory();
+        }
     }
     state.SetItemsProcessed(state.iterations());
 }
 
-// Prints the figures as usual and keeps each benchmark's time for the ratio table.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Builds the file and registers the benchmarks before they run; prints the ratio table and
+// removes the file when the program ends.
+class RenderBenchSet {
 public:
-    std::map<std::string, double> Times;
-    std::map<std::string, double> Medians;
-    void ReportRuns(const std::vector<Run>& runs) override
+    RenderBenchSet()
     {
-        ConsoleReporter::ReportRuns(runs);
-        // With --benchmark_repetitions the median stands for the benchmark.
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                Medians[run.run_name.str()] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Iteration)
-                Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        g_fixture = &m_fixture;
+        Build(m_fixture);
+        // The three measurements of each entry run next to each other.
+        for (const BenchEntry& e : m_fixture.Entries) {
+            benchmark::RegisterBenchmark(("Paint/" + e.Name).c_str(), Paint, e)
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(("Literal/" + e.Name).c_str(), Literal, e)
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(("Floor/" + e.Name).c_str(), Floor, e)
+                ->Unit(benchmark::kMicrosecond);
         }
-        for (const auto& [name, time] : Medians)
-            Times[name] = time;
     }
+
+    ~RenderBenchSet()
+    {
+        std::printf("\n%-22s %12s %12s %12s %14s %12s\n", "entry", "paint us", "literal us",
+            "floor us", "literal/paint", "paint/floor");
+        for (const BenchEntry& e : m_fixture.Entries) {
+            const auto paint = g_timings.find("Paint/" + e.Name);
+            const auto literal = g_timings.find("Literal/" + e.Name);
+            const auto floor = g_timings.find("Floor/" + e.Name);
+            if (paint == g_timings.end() || literal == g_timings.end() || floor == g_timings.end())
+                continue;
+            const double p = Median(paint->second.Microseconds);
+            const double l = Median(literal->second.Microseconds);
+            const double f = Median(floor->second.Microseconds);
+            std::printf("%-22s %12.2f %12.2f %12.2f %13.1fx %11.2fx\n", e.Name.c_str(), p, l, f,
+                l / p, p / f);
+        }
+        m_fixture.File.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(m_fixture.Folder, ec);
+    }
+
+private:
+    Fixture m_fixture;
 };
+
+const RenderBenchSet g_benchmarks;
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-
-    Fixture fixture;
-    g_fixture = &fixture;
-    Build(fixture);
-
-    // The three measurements of each entry run next to each other.
-    for (const BenchEntry& e : fixture.Entries) {
-        benchmark::RegisterBenchmark(("Paint/" + e.Name).c_str(), Paint, e)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("Literal/" + e.Name).c_str(), Literal, e)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("Floor/" + e.Name).c_str(), Floor, e)
-            ->Unit(benchmark::kMicrosecond);
-    }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-
-    std::printf("\n%-22s %12s %12s %12s %12s %12s\n", "entry", "paint us", "literal us", "floor us",
-        "literal/paint", "paint/floor");
-    for (const BenchEntry& e : fixture.Entries) {
-        const auto paint = reporter.Times.find("Paint/" + e.Name);
-        const auto literal = reporter.Times.find("Literal/" + e.Name);
-        const auto floor = reporter.Times.find("Floor/" + e.Name);
-        if (paint == reporter.Times.end() || literal == reporter.Times.end()
-            || floor == reporter.Times.end())
-            continue;
-        std::printf("%-22s %12.2f %12.2f %12.2f %12.1fx %12.2fx\n", e.Name.c_str(), paint->second,
-            literal->second, floor->second, literal->second / paint->second,
-            paint->second / floor->second);
-    }
-
-    fixture.File.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(fixture.Folder, ec);
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

@@ -25,13 +25,6 @@ constexpr std::array<Color, kRemapSchemeCount> MakeSwatchColors()
     return colors;
 }
 
-constexpr int kColor1First = 243;
-constexpr int kColor1Last = 254;
-constexpr int kColor1Centre = 249;
-constexpr int kColor2First = 202;
-constexpr int kColor2Last = 213;
-constexpr int kColor2Centre = 208;
-
 } // namespace
 
 // Low, Mid, High, and whether the distance from the range's centre is halved. Low and High
@@ -72,35 +65,5 @@ const std::array<RemapScheme, kRemapSchemeCount> RemapSchemes = { {
 } };
 
 const std::array<Color, kRemapSchemeCount> SwatchColors = MakeSwatchColors();
-
-uint8_t RemapColor(uint8_t index, const RemapSelection& selection)
-{
-    int scheme;
-    int centre;
-    if (index >= kColor1First && index <= kColor1Last) {
-        scheme = selection.Color1Scheme;
-        centre = kColor1Centre;
-    } else if (index >= kColor2First && index <= kColor2Last) {
-        scheme = selection.Color2Scheme;
-        centre = kColor2Centre;
-    } else {
-        return index;
-    }
-    // No item chosen; a number outside the list is treated the same way rather than read
-    // past the table.
-    if (scheme < 0 || scheme >= kRemapSchemeCount)
-        return index;
-
-    const RemapScheme& s = RemapSchemes[static_cast<size_t>(scheme)];
-    int d = index - centre; // -6 to +5
-    if (s.HalfStep)
-        d /= 2; // truncates toward zero: -5 gives -2
-    uint8_t v = static_cast<uint8_t>(s.Mid + d);
-    if (v > s.High)
-        v = s.High;
-    if (v < s.Low)
-        v = s.Low;
-    return v;
-}
 
 } // namespace render

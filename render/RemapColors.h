@@ -3,6 +3,7 @@
 #include "TP4pal.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace render {
@@ -30,6 +31,45 @@ struct RemapSelection {
     int Color2Scheme = 11; // palette indices 202 to 213, centre 208
 };
 
-uint8_t RemapColor(uint8_t index, const RemapSelection& selection);
+// The two remap ranges and their centre indices; every other index stays as it is.
+inline constexpr int kColor1First = 243;
+inline constexpr int kColor1Last = 254;
+inline constexpr int kColor1Centre = 249;
+inline constexpr int kColor2First = 202;
+inline constexpr int kColor2Last = 213;
+inline constexpr int kColor2Centre = 208;
+
+// Translates an index of either range through its selector's scheme: the distance from the
+// range's centre (halved toward zero for a half-step scheme) is added to the scheme's Mid,
+// then the result is held to High and then to Low. An index outside both ranges, or one
+// whose selector has no scheme, is returned as it is; a scheme number outside the list
+// counts as none rather than reading past the table.
+inline uint8_t RemapColor(uint8_t index, const RemapSelection& selection)
+{
+    int scheme;
+    int centre;
+    if (index >= kColor1First && index <= kColor1Last) {
+        scheme = selection.Color1Scheme;
+        centre = kColor1Centre;
+    } else if (index >= kColor2First && index <= kColor2Last) {
+        scheme = selection.Color2Scheme;
+        centre = kColor2Centre;
+    } else {
+        return index;
+    }
+    if (scheme < 0 || scheme >= kRemapSchemeCount)
+        return index;
+
+    const RemapScheme& s = RemapSchemes[static_cast<size_t>(scheme)];
+    int d = index - centre; // -6 to +5
+    if (s.HalfStep)
+        d /= 2; // truncates toward zero: -5 gives -2
+    uint8_t v = static_cast<uint8_t>(s.Mid + d);
+    if (v > s.High)
+        v = s.High;
+    if (v < s.Low)
+        v = s.Low;
+    return v;
+}
 
 } // namespace render

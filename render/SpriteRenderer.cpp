@@ -45,16 +45,18 @@ void PaintPlain(const TIndexEntry& entry, int64_t left, int64_t top, const Graph
 
     const uint64_t start = entry.StartAddress;
     const int64_t visibleWidth = endColumn - firstColumn;
-    std::vector<uint8_t> buffer;
+    // Left uninitialised: only the bytes a read delivered are ever painted.
+    std::unique_ptr<uint8_t[]> buffer;
 
     if (width - visibleWidth > kPlainSkipBytes || static_cast<size_t>(width) > kPlainBlockBytes) {
-        buffer.resize(static_cast<size_t>(visibleWidth));
+        const size_t size = static_cast<size_t>(visibleWidth);
+        buffer.reset(new uint8_t[size]);
         for (int64_t row = firstRow; row < endRow; ++row) {
             const uint64_t at = start + static_cast<uint64_t>(row * width + firstColumn);
-            const size_t got = graphics.ReadAt(at, buffer);
+            const size_t got = graphics.ReadAt(at, { buffer.get(), size });
             surface.PaintSpan(left + firstColumn, top + row,
-                std::span<const uint8_t>(buffer.data(), got), pixels, true);
-            if (got < buffer.size())
+                std::span<const uint8_t>(buffer.get(), got), pixels, true);
+            if (got < size)
                 return; // the data ends here
         }
         return;
@@ -62,10 +64,11 @@ void PaintPlain(const TIndexEntry& entry, int64_t left, int64_t top, const Graph
 
     const int64_t rowsPerBlock
         = std::max<int64_t>(1, static_cast<int64_t>(kPlainBlockBytes) / width);
-    buffer.resize(static_cast<size_t>(std::min(rowsPerBlock, endRow - firstRow) * width));
+    buffer.reset(
+        new uint8_t[static_cast<size_t>(std::min(rowsPerBlock, endRow - firstRow) * width)]);
     for (int64_t row = firstRow; row < endRow; row += rowsPerBlock) {
         const int64_t rows = std::min(rowsPerBlock, endRow - row);
-        const std::span<uint8_t> block(buffer.data(), static_cast<size_t>(rows * width));
+        const std::span<uint8_t> block(buffer.get(), static_cast<size_t>(rows * width));
         const size_t got = graphics.ReadAt(start + static_cast<uint64_t>(row * width), block);
         for (int64_t i = 0; i < rows; ++i) {
             const int64_t rowStart = i * width;
@@ -73,7 +76,7 @@ void PaintPlain(const TIndexEntry& entry, int64_t left, int64_t top, const Graph
             const int64_t end = std::min(endColumn, available);
             if (end > firstColumn) {
                 surface.PaintSpan(left + firstColumn, top + row + i,
-                    std::span<const uint8_t>(buffer.data() + rowStart + firstColumn,
+                    std::span<const uint8_t>(buffer.get() + rowStart + firstColumn,
                         static_cast<size_t>(end - firstColumn)),
                     pixels, true);
             }

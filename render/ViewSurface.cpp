@@ -15,6 +15,11 @@ void ViewSurface::Fill(Color color)
     if constexpr (sizeof(wchar_t) == sizeof(uint32_t)) {
         // The library's wide-character fill stores 32-bit values with the widest stores the
         // machine has, several times faster than a loop of single stores.
+        if (m_stride == m_width) {
+            std::wmemset(reinterpret_cast<wchar_t*>(m_pixels), static_cast<wchar_t>(pixel),
+                width * static_cast<size_t>(m_height));
+            return;
+        }
         for (int y = 0; y < m_height; ++y)
             std::wmemset(reinterpret_cast<wchar_t*>(m_pixels + y * m_stride),
                 static_cast<wchar_t>(pixel), width);
