@@ -14,6 +14,7 @@
 #include <About.h>
 #include <DemoSet.h>
 #include <GameHost.h>
+#include <IndexField.h>
 #include <Main.h>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -165,6 +166,7 @@ int ChildScan(int argc, char** argv)
     mainForm.show();
     WaitExposed(mainForm);
     int paints = 0;
+    int fieldPaints = 0;
     struct PaintCounter : QObject {
         int& Count;
         explicit PaintCounter(int& count)
@@ -176,8 +178,9 @@ int ChildScan(int argc, char** argv)
             Count += event->type() == QEvent::Paint ? 1 : 0;
             return false;
         }
-    } counter(paints);
+    } counter(paints), fieldCounter(fieldPaints);
     mainForm.PaintBox1->installEventFilter(&counter);
+    mainForm.MaskEdit1->installEventFilter(&fieldCounter);
 
     const int32_t start = mainForm.IndexOffset();
     QElapsedTimer timer;
@@ -185,8 +188,8 @@ int ChildScan(int argc, char** argv)
     mainForm.SpeedButtonScanUp->click(); // returns when the scan has reached the last entry
     const double seconds = static_cast<double>(timer.nsecsElapsed()) * 1e-9;
     const long entries = (mainForm.IndexOffset() - start) / 16;
-    std::printf(
-        "scanned %ld %.6f %d %.1f %ld\n", entries, seconds, paints, bareRate, PeakMemoryKiB());
+    std::printf("scanned %ld %.6f %d %.1f %ld %d\n", entries, seconds, paints, bareRate,
+        PeakMemoryKiB(), fieldPaints);
     return 0;
 }
 
@@ -278,15 +281,16 @@ int Parent(int argc, char** argv)
         installation.Prefix().string().c_str());
 
     const Reply scan = RunChild(self, QStringLiteral("scan"));
-    if (scan.Words.size() < 6) {
+    if (scan.Words.size() < 7) {
         std::fprintf(stderr, "the scan gave no figures\n");
         return 1;
     }
     const double entries = std::stod(scan.Words[1]);
     const double seconds = std::stod(scan.Words[2]);
     const double bareRate = std::stod(scan.Words[4]);
-    std::printf("\nScan Up through %.0f entries: %.2f s, %.0f entries/s (%s view paints)\n",
-        entries, seconds, entries / seconds, scan.Words[3].c_str());
+    std::printf("\nScan Up through %.0f entries: %.2f s, %.0f entries/s (%s paints of the view, "
+                "%s of the index field)\n",
+        entries, seconds, entries / seconds, scan.Words[3].c_str(), scan.Words[6].c_str());
     std::printf("bare repaint + processEvents loop: %.0f cycles/s; scan/bare = %.2f\n", bareRate,
         entries / seconds / bareRate);
     std::printf("peak memory after the scan: %s KiB\n", scan.Words[5].c_str());

@@ -50,9 +50,16 @@ IndexField::IndexField(QWidget* parent)
 
 void IndexField::SetText(const QString& text)
 {
-    const int cursor = cursorPosition();
+    // The change handlers may set the text again from inside setText(): all of those
+    // writes put the cursor back where it was before the first, and only move it when it
+    // is elsewhere, since every move repaints the field.
+    if (m_setTextDepth++ == 0)
+        m_keptCursor = cursorPosition();
     setText(text);
-    setCursorPosition(std::min<int>(cursor, static_cast<int>(this->text().size())));
+    const int cursor = std::min<int>(m_keptCursor, static_cast<int>(this->text().size()));
+    if (cursorPosition() != cursor)
+        setCursorPosition(cursor);
+    --m_setTextDepth;
 }
 
 void IndexField::TextChanged(const QString& text)

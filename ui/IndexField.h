@@ -55,4 +55,6 @@ private:
     void TextChanged(const QString& text);
 
     QString m_lastText;
+    int m_setTextDepth = 0; // SetText() calls running, the inner ones from change handlers
+    int m_keptCursor = 0; // the cursor position before the outermost of them
 };

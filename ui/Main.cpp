@@ -395,12 +395,16 @@ void TMainForm::MaskEdit1Change()
     ShowIndexEntry();
     while (text.size() < kPositions)
         text.prepend(u'0');
-    if (m_indexOffset != m_refreshedIndexOffset)
-        PaintBox1->repaint();
+    const bool entryChanged = m_indexOffset != m_refreshedIndexOffset;
     m_refreshedIndexOffset = m_indexOffset;
     // When this changes the field, the handler runs once more on the padded text: it
     // reads the same entry again and stops there.
     MaskEdit1->SetText(text);
+    // The view is repainted at once, after the field holds its final text: a repaint
+    // brings every waiting change of the window onto the screen, and the field is then
+    // shown once per entry, padded, in the same update as the view.
+    if (entryChanged)
+        PaintBox1->repaint();
 }
 
 void TMainForm::ShowButtonDown(QToolButton* button, bool down)

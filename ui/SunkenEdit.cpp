@@ -1,7 +1,6 @@
 #include "SunkenEdit.h"
 
 #include <QPainter>
-#include <qdrawutil.h>
 
 SunkenEdit::SunkenEdit(QWidget* parent)
     : QLineEdit(parent)
@@ -17,6 +16,18 @@ void SunkenEdit::paintEvent(QPaintEvent* event)
         painter.fillRect(rect(), palette().brush(QPalette::Base));
     }
     QLineEdit::paintEvent(event);
+    // The two-pixel lowered border: dark and shadow above and to the left, light and
+    // midlight below and to the right.
     QPainter painter(this);
-    qDrawWinPanel(&painter, rect(), palette(), true);
+    const QPalette& colors = palette();
+    const int w = width();
+    const int h = height();
+    painter.fillRect(0, 0, w - 1, 1, colors.dark());
+    painter.fillRect(0, 1, 1, h - 2, colors.dark());
+    painter.fillRect(0, h - 1, w, 1, colors.light());
+    painter.fillRect(w - 1, 0, 1, h - 1, colors.light());
+    painter.fillRect(1, 1, w - 3, 1, colors.shadow());
+    painter.fillRect(1, 2, 1, h - 4, colors.shadow());
+    painter.fillRect(1, h - 2, w - 2, 1, colors.midlight());
+    painter.fillRect(w - 2, 1, 1, h - 3, colors.midlight());
 }

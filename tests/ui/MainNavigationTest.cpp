@@ -38,6 +38,18 @@ struct Viewer {
     }
 };
 
+// The texts the index field showed, one for each time it was painted.
+struct FieldPaints : QObject {
+    QStringList Texts;
+    explicit FieldPaints(QLineEdit* field) { field->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            Texts << static_cast<QLineEdit*>(watched)->text();
+        return false;
+    }
+};
+
 QString Describe(const std::vector<int>& entries)
 {
     QStringList parts;
@@ -158,10 +170,14 @@ void MainNavigationTest::ScanDownFromEntryThree()
     bool downWhileScanning = false;
     viewer.Watch->AtEntry(
         1, [&] { downWhileScanning = viewer.Form->SpeedButtonScanDown->isChecked(); });
+    QTest::qWait(20); // the field's paint for the typed number
+    FieldPaints field(viewer.Form->MaskEdit1);
 
     QTest::mouseClick(viewer.Form->SpeedButtonScanDown, Qt::LeftButton);
 
     COMPARE_SHOWN(*viewer.Watch, 2, 1, 0);
+    // The field is painted once per entry, with its padded number only.
+    QCOMPARE(field.Texts, QStringList({ "00002", "00001", "00000" }));
     QVERIFY(downWhileScanning);
     QVERIFY(!viewer.Form->SpeedButtonScanDown->isChecked());
     QCOMPARE(viewer.Form->MaskEdit1->text(), QString("00000"));
