@@ -13,6 +13,7 @@
 // Run it on the platform to measure (QT_QPA_PLATFORM=offscreen, or under Xvfb).
 #include <About.h>
 #include <DemoSet.h>
+#include <GameFiles.h>
 #include <GameHost.h>
 #include <IndexField.h>
 #include <Main.h>
@@ -158,11 +159,16 @@ int ChildScan(int argc, char** argv)
         bareRate = kCycles / (static_cast<double>(timer.nsecsElapsed()) * 1e-9);
     }
 
-    TMainForm mainForm(gamedata::CreatePlatformGameHost());
-    if (!mainForm.FilesLoaded()) {
-        std::fprintf(stderr, "the game's files were not found\n");
+    // Without the game's files the window would stop at its start-up message.
+    const std::unique_ptr<gamedata::GameHost> probe = gamedata::CreatePlatformGameHost();
+    const gamedata::GameFiles files = gamedata::LocateGameFiles(*probe);
+    if (!files.FilesLoaded) {
+        std::fprintf(stderr, "the game's files were not found: %s\n",
+            gamedata::ProblemMessage(files.Problem, files.ProblemDetail).c_str());
         return 1;
     }
+
+    TMainForm mainForm(gamedata::CreatePlatformGameHost());
     mainForm.show();
     WaitExposed(mainForm);
     int paints = 0;
@@ -280,20 +286,24 @@ int Parent(int argc, char** argv)
                                                      : "(default)",
         installation.Prefix().string().c_str());
 
-    const Reply scan = RunChild(self, QStringLiteral("scan"));
-    if (scan.Words.size() < 7) {
-        std::fprintf(stderr, "the scan gave no figures\n");
-        return 1;
+    // Two scans, each in a child of its own: the machine's load shows as the spread.
+    for (int run = 1; run <= 2; ++run) {
+        const Reply scan = RunChild(self, QStringLiteral("scan"));
+        if (scan.Words.size() < 7) {
+            std::fprintf(stderr, "the scan gave no figures\n");
+            return 1;
+        }
+        const double entries = std::stod(scan.Words[1]);
+        const double seconds = std::stod(scan.Words[2]);
+        const double bareRate = std::stod(scan.Words[4]);
+        std::printf("\nscan %d: Scan Up through %.0f entries in %.2f s: %.0f entries/s\n", run,
+            entries, seconds, entries / seconds);
+        std::printf("  %s paints of the view, %s of the index field\n", scan.Words[3].c_str(),
+            scan.Words[6].c_str());
+        std::printf("  bare repaint + processEvents loop: %.0f cycles/s; scan/bare = %.2f\n",
+            bareRate, entries / seconds / bareRate);
+        std::printf("  peak memory after the scan: %s KiB\n", scan.Words[5].c_str());
     }
-    const double entries = std::stod(scan.Words[1]);
-    const double seconds = std::stod(scan.Words[2]);
-    const double bareRate = std::stod(scan.Words[4]);
-    std::printf("\nScan Up through %.0f entries: %.2f s, %.0f entries/s (%s paints of the view, "
-                "%s of the index field)\n",
-        entries, seconds, entries / seconds, scan.Words[3].c_str(), scan.Words[6].c_str());
-    std::printf("bare repaint + processEvents loop: %.0f cycles/s; scan/bare = %.2f\n", bareRate,
-        entries / seconds / bareRate);
-    std::printf("peak memory after the scan: %s KiB\n", scan.Words[5].c_str());
 
     constexpr int kRuns = 9;
     std::vector<double> viewerTimes, bareTimes;
