@@ -1,6 +1,7 @@
 #include "ViewSurface.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <cwchar>
 
@@ -31,6 +32,23 @@ void ViewSurface::Fill(Color color)
     }
 }
 
+namespace {
+
+// Eight indices read as one 64-bit word; index k of the group sits at this shift.
+constexpr int GroupShift(int k)
+{
+    return std::endian::native == std::endian::little ? 8 * k : 8 * (7 - k);
+}
+
+// The stored pixels of eight indices taken from one word: one read for eight bytes.
+inline void PaintGroup(uint64_t group, uint32_t* dst, const PixelTable& pixels)
+{
+    for (int k = 0; k < 8; ++k)
+        dst[k] = pixels[(group >> GroupShift(k)) & 0xFFu];
+}
+
+} // namespace
+
 void ViewSurface::PaintSpan(int64_t x, int64_t y, std::span<const uint8_t> indices,
     const PixelTable& pixels, bool zeroIsTransparent)
 {
@@ -44,20 +62,19 @@ void ViewSurface::PaintSpan(int64_t x, int64_t y, std::span<const uint8_t> indic
     const uint8_t* src = indices.data() + first;
     uint32_t* dst = m_pixels + y * m_stride + (x + first);
     const int64_t n = last - first;
+    int64_t i = 0;
     if (zeroIsTransparent) {
-        // Eight indices at a time: most groups are wholly opaque or wholly transparent, and
-        // those need neither a test per pixel nor a read of the pixel underneath.
+        // Most groups of eight are wholly opaque or wholly transparent, and those need
+        // neither a test per pixel nor a read of the pixel underneath.
         constexpr uint64_t kOnes = 0x0101010101010101u;
         constexpr uint64_t kHighs = 0x8080808080808080u;
-        int64_t i = 0;
         for (; i + 8 <= n; i += 8) {
             uint64_t group;
             std::memcpy(&group, src + i, sizeof group);
             if (group == 0)
                 continue;
-            if (((group - kOnes) & ~group & kHighs) == 0) {
-                for (int k = 0; k < 8; ++k)
-                    dst[i + k] = pixels[src[i + k]];
+            if (((group - kOnes) & ~group & kHighs) == 0) { // no zero byte
+                PaintGroup(group, dst + i, pixels);
                 continue;
             }
             for (int k = 0; k < 8; ++k) {
@@ -71,10 +88,15 @@ void ViewSurface::PaintSpan(int64_t x, int64_t y, std::span<const uint8_t> indic
             if (b != 0)
                 dst[i] = pixels[b];
         }
-    } else {
-        for (int64_t i = 0; i < n; ++i)
-            dst[i] = pixels[src[i]];
+        return;
     }
+    for (; i + 8 <= n; i += 8) {
+        uint64_t group;
+        std::memcpy(&group, src + i, sizeof group);
+        PaintGroup(group, dst + i, pixels);
+    }
+    for (; i < n; ++i)
+        dst[i] = pixels[src[i]];
 }
 
 Color ViewSurface::PixelAt(int x, int y) const
