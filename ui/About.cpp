@@ -1,5 +1,6 @@
 #include "About.h"
 
+#include "FormFont.h"
 #include "Icons.h"
 
 #include <QApplication>
@@ -22,29 +23,6 @@ QLabel* AddLabel(QWidget* parent, const char* objectName, const QString& text, i
     return label;
 }
 
-// The windows' font: MS Sans Serif at 11 pixels. Where it is not installed, a face with
-// nearly the same widths (those of Arial) comes first, so the fixed layout's lines still
-// fit their panels, and the desktop's default font at that size last.
-QFont AboutBoxFont()
-{
-    static const QStringList kFamilies = {
-        QStringLiteral("MS Sans Serif"),
-        QStringLiteral("Microsoft Sans Serif"),
-        QStringLiteral("Arial"),
-        QStringLiteral("Liberation Sans"),
-        QStringLiteral("Nimbus Sans"),
-    };
-    QFont font = QApplication::font();
-    for (const QString& family : kFamilies) {
-        if (QFontDatabase::hasFamily(family)) {
-            font = QFont(family);
-            break;
-        }
-    }
-    font.setPixelSize(11);
-    return font;
-}
-
 } // namespace
 
 TAboutBox::TAboutBox(QWidget* parent)
@@ -54,7 +32,7 @@ TAboutBox::TAboutBox(QWidget* parent)
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About"));
-    setFont(AboutBoxFont());
+    setFont(FormFont());
     setFixedSize(kClientWidth, kClientHeight);
     setSizeGripEnabled(false);
 

@@ -2,6 +2,7 @@
 
 #include "About.h"
 #include "ColorBox.h"
+#include "FormFont.h"
 #include "Icons.h"
 #include "IndexField.h"
 #include "SunkenEdit.h"
@@ -64,15 +65,6 @@ QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, int lef
 }
 
 } // namespace
-
-QFont FormFont()
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    if (!QFontDatabase::hasFamily(font.family()))
-        font = QApplication::font();
-    font.setPixelSize(11);
-    return font;
-}
 
 TMainForm::TMainForm(std::unique_ptr<gamedata::GameHost> host, QWidget* parent)
     : QMainWindow(parent)

@@ -25,10 +25,6 @@ class QToolButton;
 class SwatchComboBox;
 class ViewBox;
 
-// The font of the program's windows: MS Sans Serif, 11 pixels high, or the desktop's own
-// font at that size where MS Sans Serif is not installed.
-QFont FormFont();
-
 // The main window: the view on the left, the index field, the arrow buttons and the colour
 // selectors on the right, the information panel at the bottom and the menu. It holds all
 // of the viewer's state, from the game's files to the current entry, for the whole run.
