@@ -1,5 +1,7 @@
 #include "ColorBox.h"
 
+#include "ListPopupStyle.h"
+
 #include <QAbstractItemView>
 #include <QGuiApplication>
 #include <QPainter>
@@ -161,7 +163,7 @@ ColorBox::ColorBox(QWidget* parent)
     setEditable(false);
     // A list of eight rows at a time, as the platform's drop-down lists show by default,
     // rather than the menu of all 47 that Fusion makes of a non-editable box.
-    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    setStyle(ListPopupStyle());
     setMaxVisibleItems(kVisibleItems);
     setItemDelegate(new ColorItemDelegate(this));
     for (const NamedColor& color : NamedColors)

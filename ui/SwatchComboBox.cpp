@@ -1,5 +1,7 @@
 #include "SwatchComboBox.h"
 
+#include "ListPopupStyle.h"
+
 #include <QAbstractItemView>
 #include <QPainter>
 #include <QStyleOptionComboBox>
@@ -39,9 +41,7 @@ SwatchComboBox::SwatchComboBox(QWidget* parent)
     : QComboBox(parent)
 {
     setEditable(false);
-    // Fusion and some other styles show a non-editable box's list as a menu that ignores
-    // the number of visible items; the plain list keeps it.
-    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    setStyle(ListPopupStyle());
     setItemDelegate(new SwatchItemDelegate(this));
     setMaxVisibleItems(kVisibleItems);
 }
