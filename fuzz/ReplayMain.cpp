@@ -15,9 +15,11 @@ namespace {
 int RunOne(const std::filesystem::path& path)
 {
     std::ifstream file(path, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::vector<char> bytes(
+        (std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     if (!file.eof() && file.fail()) {
-        std::fprintf(stderr, "cannot read %s\n", reinterpret_cast<const char*>(path.u8string().c_str()));
+        std::fprintf(
+            stderr, "cannot read %s\n", reinterpret_cast<const char*>(path.u8string().c_str()));
         return 1;
     }
     LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());

@@ -26,8 +26,8 @@ bool SetFromEntryNumber(int64_t entryNumber, const SpriteIndex& index, int32_t& 
     return clamped || entryNumber < 0;
 }
 
-void ShowIndexEntry(int32_t& indexOffset, bool filesLoaded, const SpriteIndex& index,
-    TIndexEntry& current)
+void ShowIndexEntry(
+    int32_t& indexOffset, bool filesLoaded, const SpriteIndex& index, TIndexEntry& current)
 {
     indexOffset &= ~(kIndexRecordSize - 1);
     if (filesLoaded)

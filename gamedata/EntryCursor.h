@@ -11,14 +11,20 @@ namespace gamedata {
 // between 0 and the index limit) inside the index. The window holds the offset itself;
 // these functions are the only way it moves.
 
-inline int64_t EntryNumber(int32_t indexOffset) { return indexOffset / kIndexRecordSize; }
+inline int64_t EntryNumber(int32_t indexOffset)
+{
+    return indexOffset / kIndexRecordSize;
+}
 
 inline bool StepUpAllowed(int32_t indexOffset, const SpriteIndex& index)
 {
     return indexOffset < index.Limit();
 }
 
-inline bool StepDownAllowed(int32_t indexOffset) { return indexOffset >= kIndexRecordSize; }
+inline bool StepDownAllowed(int32_t indexOffset)
+{
+    return indexOffset >= kIndexRecordSize;
+}
 
 // Moves the cursor to entry `entryNumber`, clamped to the last record and then to 0.
 // Returns true when it had to clamp: the entry number shown must then be recomputed
@@ -27,7 +33,7 @@ bool SetFromEntryNumber(int64_t entryNumber, const SpriteIndex& index, int32_t& 
 
 // Rounds the cursor down to a record boundary and, when the game's files are loaded,
 // reads that record into `current`. The caller shows the fields afterwards.
-void ShowIndexEntry(int32_t& indexOffset, bool filesLoaded, const SpriteIndex& index,
-    TIndexEntry& current);
+void ShowIndexEntry(
+    int32_t& indexOffset, bool filesLoaded, const SpriteIndex& index, TIndexEntry& current);
 
 } // namespace gamedata

@@ -74,23 +74,30 @@ std::string ProblemMessage(LocateProblem problem, const std::string& detail)
     case LocateProblem::None:
         return {};
     case LocateProblem::RegistryKeyMissing:
-        return "Could not find RollerCoaster Tycoon \"Setup\" in registry - cannot load graphics files.";
+        return "Could not find RollerCoaster Tycoon \"Setup\" in registry - cannot load graphics "
+               "files.";
     case LocateProblem::SetupPathMissing:
-        return "Could not find RollerCoaster Tycoon setup data path in registry - cannot load graphics files.";
+        return "Could not find RollerCoaster Tycoon setup data path in registry - cannot load "
+               "graphics files.";
     case LocateProblem::IndexFileMissing:
         return "Could not find graphics index file (csg1i.dat) - cannot load graphics files.";
     case LocateProblem::DataPathMissing:
-        return "Could not find RollerCoaster Tycoon data path in registry - cannot load graphics files.";
+        return "Could not find RollerCoaster Tycoon data path in registry - cannot load graphics "
+               "files.";
     case LocateProblem::GraphicsFileMissing:
         return "Could not find graphics file (csg1.dat) - cannot load graphics files.";
     case LocateProblem::SetupPathNotString:
-        return "RollerCoaster Tycoon setup data path in registry is not a text value - cannot load graphics files.";
+        return "RollerCoaster Tycoon setup data path in registry is not a text value - cannot load "
+               "graphics files.";
     case LocateProblem::DataPathNotString:
-        return "RollerCoaster Tycoon data path in registry is not a text value - cannot load graphics files.";
+        return "RollerCoaster Tycoon data path in registry is not a text value - cannot load "
+               "graphics files.";
     case LocateProblem::IndexFileUnreadable:
-        return "Could not read graphics index file (csg1i.dat)" + reason + " - cannot load graphics files.";
+        return "Could not read graphics index file (csg1i.dat)" + reason
+            + " - cannot load graphics files.";
     case LocateProblem::GraphicsFileUnreadable:
-        return "Could not open graphics file (csg1.dat)" + reason + " - cannot load graphics files.";
+        return "Could not open graphics file (csg1.dat)" + reason
+            + " - cannot load graphics files.";
     }
     return {};
 }

@@ -23,7 +23,8 @@ public:
 
     // Opens an existing regular file read-only with sharing allowed. On failure returns
     // null and puts the system's reason into `error`.
-    static std::unique_ptr<GraphicsFile> Open(const std::filesystem::path& path, std::string& error);
+    static std::unique_ptr<GraphicsFile> Open(
+        const std::filesystem::path& path, std::string& error);
 
     // A read error counts as the end of the file: fewer bytes, possibly none, arrive.
     size_t ReadAt(uint64_t offset, std::span<uint8_t> out) const override;

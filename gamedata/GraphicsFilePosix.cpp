@@ -19,23 +19,23 @@ struct GraphicsFile::Handle {
 
 namespace {
 
-    // Opens `path` for reading and checks that it is a regular file (a folder that happens
-    // to carry the file's name must not be taken for it).
-    int OpenRegularFile(const std::filesystem::path& path, std::string& error)
-    {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            error = std::strerror(errno);
-            return -1;
-        }
-        struct stat info {};
-        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-            error = S_ISDIR(info.st_mode) ? "it is a folder, not a file" : "it is not a regular file";
-            ::close(fd);
-            return -1;
-        }
-        return fd;
+// Opens `path` for reading and checks that it is a regular file (a folder that happens
+// to carry the file's name must not be taken for it).
+int OpenRegularFile(const std::filesystem::path& path, std::string& error)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return -1;
     }
+    struct stat info { };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = S_ISDIR(info.st_mode) ? "it is a folder, not a file" : "it is not a regular file";
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
 
 } // namespace
 
@@ -46,7 +46,8 @@ GraphicsFile::GraphicsFile(std::unique_ptr<Handle> handle)
 
 GraphicsFile::~GraphicsFile() = default;
 
-std::unique_ptr<GraphicsFile> GraphicsFile::Open(const std::filesystem::path& path, std::string& error)
+std::unique_ptr<GraphicsFile> GraphicsFile::Open(
+    const std::filesystem::path& path, std::string& error)
 {
     const int fd = OpenRegularFile(path, error);
     if (fd < 0)
@@ -63,7 +64,8 @@ size_t GraphicsFile::ReadAt(uint64_t offset, std::span<uint8_t> out) const
         const uint64_t at = offset + done;
         if (at < offset || at > static_cast<uint64_t>(INT64_MAX))
             break;
-        const ssize_t got = ::pread(m_handle->fd, out.data() + done, out.size() - done, static_cast<off_t>(at));
+        const ssize_t got
+            = ::pread(m_handle->fd, out.data() + done, out.size() - done, static_cast<off_t>(at));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
@@ -79,7 +81,7 @@ bool ReadWholeFile(const std::filesystem::path& path, uint64_t maxBytes,
     const int fd = OpenRegularFile(path, error);
     if (fd < 0)
         return false;
-    struct stat info {};
+    struct stat info { };
     ::fstat(fd, &info);
     if (static_cast<uint64_t>(info.st_size) > maxBytes) {
         ::close(fd);

@@ -7,28 +7,28 @@ namespace gamedata {
 
 namespace {
 
-    uint16_t ReadU16(const IndexRecordBytes& b, int at)
-    {
-        return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
-    }
+uint16_t ReadU16(const IndexRecordBytes& b, int at)
+{
+    return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
+}
 
-    uint32_t ReadU32(const IndexRecordBytes& b, int at)
-    {
-        return static_cast<uint32_t>(b[at]) | (static_cast<uint32_t>(b[at + 1]) << 8)
-            | (static_cast<uint32_t>(b[at + 2]) << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
-    }
+uint32_t ReadU32(const IndexRecordBytes& b, int at)
+{
+    return static_cast<uint32_t>(b[at]) | (static_cast<uint32_t>(b[at + 1]) << 8)
+        | (static_cast<uint32_t>(b[at + 2]) << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
 
-    void WriteU16(IndexRecordBytes& b, int at, uint16_t v)
-    {
-        b[at] = static_cast<uint8_t>(v);
-        b[at + 1] = static_cast<uint8_t>(v >> 8);
-    }
+void WriteU16(IndexRecordBytes& b, int at, uint16_t v)
+{
+    b[at] = static_cast<uint8_t>(v);
+    b[at + 1] = static_cast<uint8_t>(v >> 8);
+}
 
-    void WriteU32(IndexRecordBytes& b, int at, uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-    }
+void WriteU32(IndexRecordBytes& b, int at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
 
 } // namespace
 

@@ -6,7 +6,10 @@
 
 namespace spritewriter {
 
-std::vector<uint8_t> EncodePlain(const Picture& picture) { return picture.Pixels; }
+std::vector<uint8_t> EncodePlain(const Picture& picture)
+{
+    return picture.Pixels;
+}
 
 std::optional<std::vector<uint8_t>> EncodeRunLength(const Picture& picture)
 {
@@ -96,7 +99,8 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes, std::
     if (target.has_parent_path())
         std::filesystem::create_directories(target.parent_path(), ec);
     std::ofstream file(target, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    file.write(
+        reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     file.close();
     if (!file) {
         error = "cannot write " + path;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <IndexEntry.h>
-
 #include <cstdint>
 #include <optional>
 #include <string>

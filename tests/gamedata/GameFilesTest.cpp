@@ -1,7 +1,6 @@
 #include <FakeGameHost.h>
 #include <GameFiles.h>
 #include <TempDir.h>
-
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
@@ -35,7 +34,8 @@ TEST(GameFiles, FindsBothFilesInTheirOwnFolders)
 {
     Installed game;
     const GameFiles files = LocateGameFiles(game.host);
-    EXPECT_EQ(game.host.OpenedKeyPath, "\\Software\\Fish Technology Group\\RollerCoaster Tycoon Setup");
+    EXPECT_EQ(
+        game.host.OpenedKeyPath, "\\Software\\Fish Technology Group\\RollerCoaster Tycoon Setup");
     EXPECT_EQ(files.Problem, LocateProblem::None);
     EXPECT_TRUE(files.FilesLoaded);
     EXPECT_EQ(files.IndexPath, "D:\\Games\\Park\\Data\\csg1i.dat");
@@ -63,33 +63,53 @@ TEST(GameFiles, EachMissingPieceStopsWithItsOwnMessage)
         bool indexLoaded;
         const char* message;
     } cases[] = {
-        { "no key", [](Installed& g) { g.host.KeyExists = false; }, LocateProblem::RegistryKeyMissing, false,
-            "Could not find RollerCoaster Tycoon \"Setup\" in registry - cannot load graphics files." },
-        { "both values missing", [](Installed& g) { g.host.Values.clear(); }, LocateProblem::SetupPathMissing, false,
-            "Could not find RollerCoaster Tycoon setup data path in registry - cannot load graphics files." },
-        { "SetupPath empty", [](Installed& g) { g.host.SetString("SetupPath", ""); }, LocateProblem::SetupPathMissing,
-            false, "Could not find RollerCoaster Tycoon setup data path in registry - cannot load graphics files." },
-        { "no index file", [](Installed& g) { g.host.Files.erase("D:\\Games\\Park\\Data\\csg1i.dat"); },
+        { "no key", [](Installed& g) { g.host.KeyExists = false; },
+            LocateProblem::RegistryKeyMissing, false,
+            "Could not find RollerCoaster Tycoon \"Setup\" in registry - cannot load graphics "
+            "files." },
+        { "both values missing", [](Installed& g) { g.host.Values.clear(); },
+            LocateProblem::SetupPathMissing, false,
+            "Could not find RollerCoaster Tycoon setup data path in registry - cannot load "
+            "graphics files." },
+        { "SetupPath empty", [](Installed& g) { g.host.SetString("SetupPath", ""); },
+            LocateProblem::SetupPathMissing, false,
+            "Could not find RollerCoaster Tycoon setup data path in registry - cannot load "
+            "graphics files." },
+        { "no index file",
+            [](Installed& g) { g.host.Files.erase("D:\\Games\\Park\\Data\\csg1i.dat"); },
             LocateProblem::IndexFileMissing, false,
             "Could not find graphics index file (csg1i.dat) - cannot load graphics files." },
-        { "Path empty", [](Installed& g) { g.host.SetString("Path", ""); }, LocateProblem::DataPathMissing, true,
-            "Could not find RollerCoaster Tycoon data path in registry - cannot load graphics files." },
+        { "Path empty", [](Installed& g) { g.host.SetString("Path", ""); },
+            LocateProblem::DataPathMissing, true,
+            "Could not find RollerCoaster Tycoon data path in registry - cannot load graphics "
+            "files." },
         { "no graphics file", [](Installed& g) { g.host.Files.erase("C:\\Park\\Data\\csg1.dat"); },
             LocateProblem::GraphicsFileMissing, true,
             "Could not find graphics file (csg1.dat) - cannot load graphics files." },
-        { "SetupPath a DWORD", [](Installed& g) { g.host.Values["SetupPath"] = { RegistryValueKind::NotString, "" }; },
+        { "SetupPath a DWORD",
+            [](Installed& g) {
+                g.host.Values["SetupPath"] = { RegistryValueKind::NotString, "" };
+            },
             LocateProblem::SetupPathNotString, false,
-            "RollerCoaster Tycoon setup data path in registry is not a text value - cannot load graphics files." },
-        { "Path binary", [](Installed& g) { g.host.Values["Path"] = { RegistryValueKind::NotString, "" }; },
+            "RollerCoaster Tycoon setup data path in registry is not a text value - cannot load "
+            "graphics files." },
+        { "Path binary",
+            [](Installed& g) {
+                g.host.Values["Path"] = { RegistryValueKind::NotString, "" };
+            },
             LocateProblem::DataPathNotString, true,
-            "RollerCoaster Tycoon data path in registry is not a text value - cannot load graphics files." },
+            "RollerCoaster Tycoon data path in registry is not a text value - cannot load graphics "
+            "files." },
         { "index is a folder",
             [](Installed& g) { g.host.Files["D:\\Games\\Park\\Data\\csg1i.dat"] = g.dir.Path(); },
             LocateProblem::IndexFileUnreadable, false,
-            "Could not read graphics index file (csg1i.dat) (it is a folder, not a file) - cannot load graphics files." },
-        { "graphics is a folder", [](Installed& g) { g.host.Files["C:\\Park\\Data\\csg1.dat"] = g.dir.Path(); },
+            "Could not read graphics index file (csg1i.dat) (it is a folder, not a file) - cannot "
+            "load graphics files." },
+        { "graphics is a folder",
+            [](Installed& g) { g.host.Files["C:\\Park\\Data\\csg1.dat"] = g.dir.Path(); },
             LocateProblem::GraphicsFileUnreadable, true,
-            "Could not open graphics file (csg1.dat) (it is a folder, not a file) - cannot load graphics files." },
+            "Could not open graphics file (csg1.dat) (it is a folder, not a file) - cannot load "
+            "graphics files." },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,7 +1,6 @@
 #include <EntryCursor.h>
 #include <IndexEntry.h>
 #include <SpriteIndex.h>
-
 #include <gtest/gtest.h>
 
 using namespace gamedata;
@@ -18,8 +17,8 @@ SpriteIndex IndexOfSize(size_t bytes)
 
 TEST(IndexEntry, ReadsEveryFieldLittleEndianWithSignedOffsets)
 {
-    const std::vector<uint8_t> record = { 0xB0, 0xA2, 0x01, 0x00, 0x2C, 0x01, 0x05, 0x00,
-        0xFF, 0xFF, 0x80, 0xFF, 0x15, 0x00, 0xEE, 0xEE };
+    const std::vector<uint8_t> record = { 0xB0, 0xA2, 0x01, 0x00, 0x2C, 0x01, 0x05, 0x00, 0xFF,
+        0xFF, 0x80, 0xFF, 0x15, 0x00, 0xEE, 0xEE };
     TIndexEntry entry;
     ReadIndexRecord(record, entry);
     EXPECT_EQ(entry.StartAddress, 0x1A2B0u);
@@ -28,8 +27,9 @@ TEST(IndexEntry, ReadsEveryFieldLittleEndianWithSignedOffsets)
     EXPECT_EQ(entry.Xoff, -1);
     EXPECT_EQ(entry.Yoff, -128);
     EXPECT_EQ(entry.Flags, 0x15);
-    EXPECT_EQ(EncodeIndexRecord(entry), (IndexRecordBytes { 0xB0, 0xA2, 0x01, 0x00, 0x2C, 0x01,
-        0x05, 0x00, 0xFF, 0xFF, 0x80, 0xFF, 0x15, 0x00, 0x00, 0x00 }));
+    EXPECT_EQ(EncodeIndexRecord(entry),
+        (IndexRecordBytes { 0xB0, 0xA2, 0x01, 0x00, 0x2C, 0x01, 0x05, 0x00, 0xFF, 0xFF, 0x80, 0xFF,
+            0x15, 0x00, 0x00, 0x00 }));
 }
 
 TEST(IndexEntry, ShortReadReplacesOnlyTheLeadingBytes)
@@ -50,7 +50,8 @@ TEST(IndexEntry, FieldTexts)
         IndexEntryTexts texts;
     } cases[] = {
         { {}, { "00000000", "0", "0", "0", "0", "0000" } },
-        { { 0x1A2B0, 236, 65535, -32768, 32767, 0x15 }, { "0001A2B0", "236", "65535", "-32768", "32767", "0015" } },
+        { { 0x1A2B0, 236, 65535, -32768, 32767, 0x15 },
+            { "0001A2B0", "236", "65535", "-32768", "32767", "0015" } },
         { { 0xFFFFFFFF, 1, 2, -1, 0, 0xABCD }, { "FFFFFFFF", "1", "2", "-1", "0", "ABCD" } },
     };
     for (const auto& c : cases) {

@@ -4,24 +4,24 @@ namespace testsupport {
 
 namespace {
 
-    class FakeKey final : public gamedata::RegistryKey {
-    public:
-        explicit FakeKey(FakeGameHost& host)
-            : m_host(host)
-        {
-            ++m_host.KeysOpen;
-        }
-        ~FakeKey() override { --m_host.KeysOpen; }
+class FakeKey final : public gamedata::RegistryKey {
+public:
+    explicit FakeKey(FakeGameHost& host)
+        : m_host(host)
+    {
+        ++m_host.KeysOpen;
+    }
+    ~FakeKey() override { --m_host.KeysOpen; }
 
-        gamedata::RegistryValue ReadString(std::string_view valueName) const override
-        {
-            const auto it = m_host.Values.find(std::string(valueName));
-            return it == m_host.Values.end() ? gamedata::RegistryValue {} : it->second;
-        }
+    gamedata::RegistryValue ReadString(std::string_view valueName) const override
+    {
+        const auto it = m_host.Values.find(std::string(valueName));
+        return it == m_host.Values.end() ? gamedata::RegistryValue {} : it->second;
+    }
 
-    private:
-        FakeGameHost& m_host;
-    };
+private:
+    FakeGameHost& m_host;
+};
 
 } // namespace
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <GameHost.h>
-
 #include <map>
 #include <optional>
 #include <string>

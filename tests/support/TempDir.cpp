@@ -26,12 +26,14 @@ TempDir::~TempDir()
     std::filesystem::remove_all(m_path, ignored);
 }
 
-std::filesystem::path TempDir::Write(const std::string& relativePath, const std::vector<uint8_t>& bytes) const
+std::filesystem::path TempDir::Write(
+    const std::string& relativePath, const std::vector<uint8_t>& bytes) const
 {
     const auto path = m_path / relativePath;
     std::filesystem::create_directories(path.parent_path());
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    file.write(
+        reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!file)
         throw std::runtime_error("cannot write " + path.string());
     return path;

@@ -18,7 +18,8 @@ public:
     const std::filesystem::path& Path() const { return m_path; }
 
     // Writes a file below the folder (creating its folders) and returns its full path.
-    std::filesystem::path Write(const std::string& relativePath, const std::vector<uint8_t>& bytes) const;
+    std::filesystem::path Write(
+        const std::string& relativePath, const std::vector<uint8_t>& bytes) const;
     std::filesystem::path Write(const std::string& relativePath, const std::string& text) const;
 
 private:
