@@ -95,9 +95,6 @@ void TMainForm::CreateControls()
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
-    QPalette face = client->palette();
-    face.setColor(QPalette::Window, face.color(QPalette::Button));
-    client->setPalette(face);
     client->setAutoFillBackground(true);
     client->setFixedSize(kClientWidth, kClientHeight);
     setCentralWidget(client);
@@ -300,9 +297,7 @@ void TMainForm::FormCreate()
 
     m_gamePalette = render::CreateGamePalette();
 
-    QPalette background = Panel1->palette();
-    background.setColor(QPalette::Window, ColorBox1->SelectedColor());
-    Panel1->setPalette(background);
+    ApplyDesktopColors();
 
     if (m_filesLoaded) {
         MaskEdit1->setEnabled(true);
@@ -315,6 +310,35 @@ void TMainForm::FormCreate()
 
     SetClientHeight(kClientHeight - kInfoPanelHeight);
     CentreOnScreen();
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    // Only a shown window knows the size of its frame: centre it again then, once.
+    if (!m_placed) {
+        m_placed = true;
+        CentreOnScreen();
+    }
+    QMainWindow::showEvent(event);
+}
+
+void TMainForm::ApplyDesktopColors()
+{
+    // The client area shows the desktop's button face, and the view the chosen background,
+    // which may itself be a desktop colour: both are read again when the desktop changes.
+    QWidget* client = centralWidget();
+    QPalette face = client->palette();
+    face.setColor(QPalette::Window, QGuiApplication::palette().color(QPalette::Button));
+    client->setPalette(face);
+
+    SetViewBackground();
+}
+
+void TMainForm::SetViewBackground()
+{
+    QPalette background = Panel1->palette();
+    background.setColor(QPalette::Window, ColorBox1->SelectedColor());
+    Panel1->setPalette(background);
 }
 
 void TMainForm::FormClose()
@@ -342,6 +366,11 @@ bool TMainForm::event(QEvent* event)
     if (event->type() == QEvent::DeferredDelete && m_scanDepth > 0) {
         m_deleteDeferred = true;
         return true;
+    }
+    if (event->type() == QEvent::ApplicationPaletteChange) {
+        const bool handled = QMainWindow::event(event);
+        ApplyDesktopColors();
+        return handled;
     }
     return QMainWindow::event(event);
 }
@@ -518,9 +547,7 @@ void TMainForm::PaintBox1Paint(QPainter* painter)
 
 void TMainForm::ColorBox1Change()
 {
-    QPalette background = Panel1->palette();
-    background.setColor(QPalette::Window, ColorBox1->SelectedColor());
-    Panel1->setPalette(background);
+    SetViewBackground();
     Panel1->repaint();
 }
 

@@ -106,6 +106,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -125,6 +126,8 @@ private:
     void ShowButtonDown(QToolButton* button, bool down);
     void SetClientHeight(int height);
     void CentreOnScreen();
+    void ApplyDesktopColors();
+    void SetViewBackground();
 
     std::unique_ptr<gamedata::GameHost> m_host;
 
@@ -143,4 +146,5 @@ private:
     QImage m_viewImage; // the view's pixels, refilled at every paint
     int m_scanDepth = 0; // scan loops running on the stack
     bool m_deleteDeferred = false; // a deleteLater() came while a scan loop ran
+    bool m_placed = false; // centred on its first show, when its frame is known
 };

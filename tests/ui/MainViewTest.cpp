@@ -63,6 +63,7 @@ private slots:
     void EntryPixels_data();
     void EntryPixels();
     void BackgroundRedrawsTheEntryOnTheNewColour();
+    void DesktopColoursFollowAPaletteChange();
     void SchemesRepaintAtOnce();
     void PaletteLogFillsWhileHidden();
     void InformationPanelTogglesTheHeight();
@@ -122,6 +123,26 @@ void MainViewTest::BackgroundRedrawsTheEntryOnTheNewColour()
     // The panel's bevel around the view is drawn on the same colour.
     QCOMPARE(viewer.Form->Panel1->palette().color(QPalette::Window), QColor(Qt::white));
     QCOMPARE(viewer.Form->IndexOffset(), 0);
+}
+
+void MainViewTest::DesktopColoursFollowAPaletteChange()
+{
+    Viewer viewer;
+    viewer.Show(0);
+    viewer.Form->ColorBox1->setCurrentIndex(viewer.Form->ColorBox1->findText("clBtnFace"));
+
+    const QPalette before = QApplication::palette();
+    QPalette desktop = before;
+    desktop.setColor(QPalette::Button, QColor(0x12, 0x34, 0x56));
+    QApplication::setPalette(desktop);
+    QApplication::processEvents();
+
+    const QImage view = GrabView(*viewer.Form);
+    QApplication::setPalette(before);
+    QCOMPARE(Hex(Rgb(view, 0, 0)), Hex(0x123456));
+    QCOMPARE(Hex(Rgb(view, 129, 129)), Hex(kColor226));
+    QCOMPARE(
+        viewer.Form->centralWidget()->palette().color(QPalette::Window), QColor(0x12, 0x34, 0x56));
 }
 
 void MainViewTest::SchemesRepaintAtOnce()
