@@ -82,7 +82,11 @@ bool ReadWholeFile(const std::filesystem::path& path, uint64_t maxBytes,
     if (fd < 0)
         return false;
     struct stat info { };
-    ::fstat(fd, &info);
+    if (::fstat(fd, &info) != 0) {
+        error = std::strerror(errno);
+        ::close(fd);
+        return false;
+    }
     if (static_cast<uint64_t>(info.st_size) > maxBytes) {
         ::close(fd);
         error = "it is larger than " + std::to_string(maxBytes / (1024 * 1024)) + " MiB";
