@@ -7,6 +7,8 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Spriteglass"));
+    // Desktops match the running window to its .desktop file (and so to its icon) by this.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.spriteglass.Spriteglass"));
     TMainForm mainForm(gamedata::CreatePlatformGameHost());
     TAboutBox aboutBox(&mainForm);
     mainForm.show();
