@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Checks a built spriteglass .deb before anyone installs it: the .desktop file and the
+# AppStream metainfo pass their validators, the package holds the viewer's files and
+# nothing else, the program carries no RPATH, and the dependencies were read from it.
+#
+#   tests/package/check-package.sh build/package/packages/spriteglass_<version>_amd64.deb
+set -euo pipefail
+
+if [ $# -ne 1 ] || [ ! -f "$1" ]; then
+    echo "usage: $0 path/to/spriteglass_<version>_<arch>.deb" >&2
+    exit 2
+fi
+deb=$1
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg-deb -x "$deb" "$root"
+
+id=io.github.spriteglass.Spriteglass
+desktop=$root/usr/share/applications/$id.desktop
+metainfo=$root/usr/share/metainfo/$id.metainfo.xml
+
+# What the package may hold. Anything else (a test, a benchmark, a tool, a library of
+# GoogleTest's) got there by an install rule that should not be in the package.
+expected_files="./usr/bin/spriteglass
+./usr/share/applications/$id.desktop
+./usr/share/icons/hicolor/32x32/apps/spriteglass.png
+./usr/share/metainfo/$id.metainfo.xml"
+actual_files=$(cd "$root" && find . -not -type d | LC_ALL=C sort)
+if [ "$actual_files" != "$expected_files" ]; then
+    fail "the package's files differ from the viewer's own:"
+    diff <(echo "$expected_files") <(echo "$actual_files") >&2 || true
+fi
+
+echo "== desktop-file-validate"
+desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $id.desktop"
+
+echo "== appstreamcli validate --no-net"
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects $id.metainfo.xml"
+# The tree check also follows the metainfo's launchable to the .desktop file beside it.
+appstreamcli validate-tree --no-net "$root" || fail "appstreamcli rejects the installed tree"
+
+icon=$(sed -n 's/^Icon=//p' "$desktop")
+compgen -G "$root/usr/share/icons/hicolor/*/apps/$icon.png" >/dev/null \
+    || fail "the .desktop file's icon '$icon' is not in the package's hicolor theme"
+
+if readelf -d "$root/usr/bin/spriteglass" | grep -E '\((RPATH|RUNPATH)\)' >&2; then
+    fail "the installed program carries an RPATH"
+fi
+
+# dpkg-shlibdeps names the package of every linked library; Qt Widgets is one of them.
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+case "$depends" in
+*libqt6widgets6*) ;;
+*) fail "the dependencies were not read from the program (no libqt6widgets6)" ;;
+esac
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed for $deb" >&2
+    exit 1
+fi
+echo "The package checks passed: $deb"
