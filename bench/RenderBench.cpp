@@ -30,7 +30,7 @@ namespace {
 using gamedata::TIndexEntry;
 using spritewriter::Picture;
 
-constexpr int kView = 261;
+constexpr int kView = render::kViewSize;
 constexpr render::Color kBackground = render::PackColor(0, 0, 0);
 
 struct BenchEntry {
@@ -153,14 +153,14 @@ void Build(Fixture& f)
     writer.Add({ 0, 4096, 1, 0, 0, 1 }, std::vector<uint8_t>(4096, 3));
 
     const Picture icon = RoundSprite(20, 20);
-    add("icon 20x20 runs", { 0, 20, 20, -10, -10, render::kFlagsRunLength }, runs(icon));
+    add("icon 20x20 runs", { 0, 20, 20, -10, -10, gamedata::kFlagsRunLength }, runs(icon));
     const Picture sprite = RoundSprite(64, 64);
-    add("sprite 64x64 runs", { 0, 64, 64, -32, -48, render::kFlagsRunLength }, runs(sprite));
+    add("sprite 64x64 runs", { 0, 64, 64, -32, -48, gamedata::kFlagsRunLength }, runs(sprite));
     const Picture large = LargeSprite();
-    add("large 330x300 runs", { 0, 330, 300, -165, -150, render::kFlagsRunLength }, runs(large));
+    add("large 330x300 runs", { 0, 330, 300, -165, -150, gamedata::kFlagsRunLength }, runs(large));
     const Picture plain = PlainPicture();
-    add("plain 261x261", { 0, kView, kView, -130, -130, render::kFlagsPlain }, plain.Pixels);
-    add("palette 236", { 0, 236, 1, 10, 0, render::kFlagsPalette },
+    add("plain 261x261", { 0, kView, kView, -130, -130, gamedata::kFlagsPlain }, plain.Pixels);
+    add("palette 236", { 0, 236, 1, 10, 0, gamedata::kFlagsPalette },
         spritewriter::EncodePaletteData(236, 9));
 
     f.Folder = std::filesystem::temp_directory_path()

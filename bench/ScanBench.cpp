@@ -13,6 +13,7 @@
 // Run it on the platform to measure (QT_QPA_PLATFORM=offscreen, or under Xvfb).
 #include <About.h>
 #include <DemoSet.h>
+#include <EntryCursor.h>
 #include <GameFiles.h>
 #include <GameHost.h>
 #include <IndexField.h>
@@ -27,6 +28,7 @@
 #include <QToolButton>
 #include <QWindow>
 #include <ViewBox.h>
+#include <ViewSurface.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -121,9 +123,9 @@ void WaitExposed(QWidget& widget)
 class BareView : public QWidget {
 public:
     BareView()
-        : m_image(261, 261, QImage::Format_RGB32)
+        : m_image(render::kViewSize, render::kViewSize, QImage::Format_RGB32)
     {
-        setFixedSize(261, 261);
+        setFixedSize(render::kViewSize, render::kViewSize);
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
@@ -193,7 +195,8 @@ int ChildScan(int argc, char** argv)
     timer.start();
     mainForm.SpeedButtonScanUp->click(); // returns when the scan has reached the last entry
     const double seconds = static_cast<double>(timer.nsecsElapsed()) * 1e-9;
-    const long entries = (mainForm.IndexOffset() - start) / 16;
+    const long entries = static_cast<long>(
+        gamedata::EntryNumber(mainForm.IndexOffset()) - gamedata::EntryNumber(start));
     std::printf("scanned %ld %.6f %d %.1f %ld %d\n", entries, seconds, paints, bareRate,
         PeakMemoryKiB(), fieldPaints);
     return 0;

@@ -121,7 +121,8 @@ void BM_StartUp(benchmark::State& state)
     UsePrefix(Install().Prefix());
     for (auto _ : state)
         StartUp(state);
-    state.counters["entries"] = static_cast<double>(Install().IndexBytes() / 16);
+    state.counters["entries"]
+        = static_cast<double>(Install().IndexBytes() / gamedata::kIndexRecordSize);
     state.counters["graphics_MB"] = static_cast<double>(Install().GraphicsBytes()) / 1e6;
 }
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);

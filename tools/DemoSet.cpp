@@ -1,6 +1,7 @@
 #include "DemoSet.h"
 
 #include <GameFiles.h>
+#include <RemapColors.h>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -42,11 +43,13 @@ enum Ramp : uint8_t {
     Crimson = 166,
     Orange = 178,
     Cyan = 190,
-    Color2 = 202, // remapped by the "Color 2" selector
+    Color2 = render::kColor2First, // remapped by the "Color 2" selector
     Bark = 214,
-    Color1 = 243, // remapped by the "Color 1" selector
+    Color1 = render::kColor1First, // remapped by the "Color 1" selector
 };
 constexpr int kShades = 12;
+static_assert(render::kColor1Last - render::kColor1First + 1 == kShades
+    && render::kColor2Last - render::kColor2First + 1 == kShades);
 
 constexpr std::array<uint8_t, 19> kAllRamps = { Color1, Color2, Gray, Olive, Sand, Gold, Red, Moss,
     Fern, Green, Skin, Lavender, Blue, Sea, Purple, Crimson, Orange, Cyan, Bark };
@@ -777,13 +780,13 @@ TIndexEntry Record(const Picture& picture, int xoff, int yoff, uint16_t flags)
     return entry;
 }
 
-Sprite Plain(const Picture& picture, int xoff, int yoff, uint16_t flags = spritewriter::kFlagsPlain)
+Sprite Plain(const Picture& picture, int xoff, int yoff, uint16_t flags = gamedata::kFlagsPlain)
 {
     return { Record(picture, xoff, yoff, flags), spritewriter::EncodePlain(picture) };
 }
 
 Sprite RunLength(
-    const Picture& picture, int xoff, int yoff, uint16_t flags = spritewriter::kFlagsRunLength)
+    const Picture& picture, int xoff, int yoff, uint16_t flags = gamedata::kFlagsRunLength)
 {
     std::optional<std::vector<uint8_t>> data = spritewriter::EncodeRunLength(picture);
     if (!data)
@@ -792,11 +795,11 @@ Sprite RunLength(
 }
 
 // Offsets that put the hot spot at the picture's centre.
-Sprite PlainCentred(const Picture& p, uint16_t flags = spritewriter::kFlagsPlain)
+Sprite PlainCentred(const Picture& p, uint16_t flags = gamedata::kFlagsPlain)
 {
     return Plain(p, -p.Width / 2, -p.Height / 2, flags);
 }
-Sprite RunLengthCentred(const Picture& p, uint16_t flags = spritewriter::kFlagsRunLength)
+Sprite RunLengthCentred(const Picture& p, uint16_t flags = gamedata::kFlagsRunLength)
 {
     return RunLength(p, -p.Width / 2, -p.Height / 2, flags);
 }
@@ -806,12 +809,9 @@ Sprite Palette(int count, int first)
     TIndexEntry entry;
     entry.Width = static_cast<uint16_t>(count);
     entry.Xoff = static_cast<int16_t>(first);
-    entry.Flags = spritewriter::kFlagsPalette;
+    entry.Flags = gamedata::kFlagsPalette;
     return { entry, spritewriter::EncodePaletteData(count, static_cast<uint8_t>(first)) };
 }
-
-constexpr uint16_t kFlagsPlainAlso = 17; // drawn like 1
-constexpr uint16_t kFlagsRunLengthAlso = 21; // drawn like 5
 
 void Add(spritewriter::SpriteFileWriter& set, const Sprite& sprite)
 {
@@ -845,15 +845,15 @@ spritewriter::SpriteFileWriter BuildDemoSet()
     const Solid octahedron = Octahedron();
     for (int f = 0; f < kFrames; ++f)
         Add(set,
-            RunLengthCentred(
-                SolidFrame(octahedron, kOctahedronReach, 120, f, kFrames), kFlagsRunLengthAlso));
+            RunLengthCentred(SolidFrame(octahedron, kOctahedronReach, 120, f, kFrames),
+                gamedata::kFlagsRunLengthAlt));
 
     for (uint8_t ramp : kAllRamps)
         Add(set, PlainCentred(Ball(10, ramp)));
     for (uint8_t ramp : kAllRamps)
         Add(set, RunLengthCentred(Ball(22, ramp)));
     for (uint8_t ramp : kAllRamps)
-        Add(set, RunLengthCentred(Ball(46, ramp), kFlagsRunLengthAlso));
+        Add(set, RunLengthCentred(Ball(46, ramp), gamedata::kFlagsRunLengthAlt));
 
     for (uint8_t ramp : kAllRamps)
         Add(set, PlainCentred(RampStrip(ramp)));
@@ -876,7 +876,7 @@ spritewriter::SpriteFileWriter BuildDemoSet()
 
     Add(set, PlainCentred(Sunset()));
     Add(set, RunLengthCentred(Airship()));
-    Add(set, Plain(Lighthouse(), -50, -296, kFlagsPlainAlso));
+    Add(set, Plain(Lighthouse(), -50, -296, gamedata::kFlagsPlainAlt));
     Add(set, RunLengthCentred(Ball(120, Color1)));
 
     Add(set, Palette(236, 10));
@@ -912,7 +912,7 @@ spritewriter::SpriteFileWriter BuildFullSet()
     for (int f = 0; f < 16; ++f) {
         small.push_back(RunLengthCentred(SolidFrame(cube, kCubeReach, 36, f, 16)));
         small.push_back(RunLengthCentred(
-            SolidFrame(octahedron, kOctahedronReach, 32, f, 16), kFlagsRunLengthAlso));
+            SolidFrame(octahedron, kOctahedronReach, 32, f, 16), gamedata::kFlagsRunLengthAlt));
     }
     for (size_t i = 0; i < 6; ++i)
         small.push_back(RunLength(DiamondTile(32, kAllRamps[i * 3]), -16, 0));
@@ -931,13 +931,13 @@ spritewriter::SpriteFileWriter BuildFullSet()
     }
     for (uint8_t ramp : kAllRamps) {
         plain.push_back(PlainCentred(RampStrip(ramp)));
-        plain.push_back(PlainCentred(Ball(10, ramp), kFlagsPlainAlso));
+        plain.push_back(PlainCentred(Ball(10, ramp), gamedata::kFlagsPlainAlt));
     }
 
     large.push_back(RunLengthCentred(RingedPlanet(232, 150, 54)));
     large.push_back(RunLengthCentred(Airship()));
     large.push_back(PlainCentred(Sunset()));
-    large.push_back(Plain(Lighthouse(), -50, -296, kFlagsPlainAlso));
+    large.push_back(Plain(Lighthouse(), -50, -296, gamedata::kFlagsPlainAlt));
     large.push_back(PlainCentred(PaletteChart()));
     large.push_back(RunLengthCentred(Ball(120, Color2)));
 

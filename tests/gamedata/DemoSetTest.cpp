@@ -103,7 +103,7 @@ TEST(DemoSet, EveryEntryLiesInsideTheGraphicsAndTheTourShowsEveryKind)
 
     const std::vector<TIndexEntry> entries = Entries(set);
     ASSERT_GE(entries.size(), 200u);
-    EXPECT_EQ(entries[0].Flags, spritewriter::kFlagsRunLength) << "the window opens on entry 0";
+    EXPECT_EQ(entries[0].Flags, gamedata::kFlagsRunLength) << "the window opens on entry 0";
 
     bool wide = false, tall = false, negative = false, positive = false, color1 = false,
          color2 = false;
@@ -193,7 +193,7 @@ TEST(DemoSet, LongStretchesAreCutIntoRunsThatStartWithinAByte)
         TIndexEntry entry;
         entry.Width = static_cast<uint16_t>(c.width);
         entry.Height = 2;
-        entry.Flags = spritewriter::kFlagsRunLength;
+        entry.Flags = gamedata::kFlagsRunLength;
         std::vector<uint8_t> pixels;
         ASSERT_EQ(CheckRunLength(*data, entry, &pixels), "");
         EXPECT_TRUE(pixels == picture.Pixels);
