@@ -72,16 +72,25 @@ void IndexField::TextChanged(const QString& text)
 
 QString IndexField::EditText() const
 {
-    QString edit = text();
-    if (edit.size() < kPositions)
-        edit.prepend(QString(kPositions - edit.size(), kBlank));
-    return edit;
+    const QString current = text();
+    if (current.size() > kPositions)
+        return current.left(kPositions);
+    return QString(EditShift(), kBlank) + current;
+}
+
+int IndexField::EditShift() const
+{
+    return std::max(0, kPositions - static_cast<int>(text().size()));
+}
+
+int IndexField::EditCursor() const
+{
+    return std::min(cursorPosition() + EditShift(), static_cast<int>(kPositions));
 }
 
 void IndexField::BlankSelection(QString& edit, int& cursor) const
 {
-    const int shift = static_cast<int>(edit.size() - text().size());
-    const int start = selectionStart() + shift;
+    const int start = std::min(selectionStart() + EditShift(), static_cast<int>(edit.size()));
     const int end = std::min<int>(start + selectionLength(), static_cast<int>(edit.size()));
     for (int i = start; i < end; ++i)
         edit[i] = kBlank;
@@ -93,9 +102,11 @@ void IndexField::TypeDigits(const QString& typed)
     if (typed.isEmpty())
         return;
     QString edit = EditText();
-    int cursor = cursorPosition() + static_cast<int>(edit.size() - text().size());
+    int cursor = EditCursor();
     if (hasSelectedText())
         BlankSelection(edit, cursor);
+    else if (cursor >= edit.size())
+        return; // past the last position: nothing is typed and the text stays as it is
     for (const QChar digit : typed) {
         if (cursor >= edit.size())
             break;
@@ -107,7 +118,7 @@ void IndexField::TypeDigits(const QString& typed)
 void IndexField::EraseBackward()
 {
     QString edit = EditText();
-    int cursor = cursorPosition() + static_cast<int>(edit.size() - text().size());
+    int cursor = EditCursor();
     if (hasSelectedText()) {
         BlankSelection(edit, cursor);
     } else if (cursor > 0) {
@@ -119,7 +130,7 @@ void IndexField::EraseBackward()
 void IndexField::EraseForward()
 {
     QString edit = EditText();
-    int cursor = cursorPosition() + static_cast<int>(edit.size() - text().size());
+    int cursor = EditCursor();
     if (hasSelectedText()) {
         BlankSelection(edit, cursor);
     } else if (cursor < edit.size()) {

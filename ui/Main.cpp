@@ -3,8 +3,10 @@
 #include "About.h"
 #include "ColorBox.h"
 #include "FormFont.h"
+#include "FormLayout.h"
 #include "Icons.h"
 #include "IndexField.h"
+#include "RedLowColor.h"
 #include "SunkenEdit.h"
 #include "SwatchComboBox.h"
 #include "ViewBox.h"
@@ -22,7 +24,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QScreen>
 #include <QShortcut>
 #include <QToolButton>
 #include <RemapColors.h>
@@ -31,11 +32,6 @@
 #include <limits>
 
 namespace {
-
-QColor ToQColor(render::Color color)
-{
-    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
 
 // The entry number a field text names. The field holds digits only (its blanks are read
 // as zeros before this), so anything else reads as entry 0. Numbers too long for 64 bits
@@ -53,15 +49,6 @@ int64_t EntryNumberFromText(const QString& text)
         number = number > (kMax - digit) / 10 ? kMax : number * 10 + digit;
     }
     return number;
-}
-
-QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, int left, int top)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->adjustSize();
-    label->move(left, top);
-    return label;
 }
 
 } // namespace
@@ -334,7 +321,7 @@ void TMainForm::FormCreate()
     MaskEdit1->SetText(QString(IndexField::kPositions, u'0'));
 
     SetClientHeight(kClientHeight - kInfoPanelHeight);
-    CentreOnScreen();
+    CentreOnScreen(this);
 }
 
 void TMainForm::showEvent(QShowEvent* event)
@@ -342,7 +329,7 @@ void TMainForm::showEvent(QShowEvent* event)
     // Only a shown window knows the size of its frame: centre it again then, once.
     if (!m_placed) {
         m_placed = true;
-        CentreOnScreen();
+        CentreOnScreen(this);
     }
     QMainWindow::showEvent(event);
 }
@@ -599,7 +586,7 @@ void TMainForm::ComboBoxColor22DrawItem(QPainter& painter, int item, const QRect
 void TMainForm::DrawSchemeItem(QPainter& painter, int item, const QRect& itemRect)
 {
     if (item >= 0 && item < render::kRemapSchemeCount)
-        DrawColorSwatch(painter, itemRect, ToQColor(render::SwatchColors[item]));
+        DrawColorSwatch(painter, itemRect, FromRedLow(render::SwatchColors[item]));
 }
 
 void TMainForm::SetClientHeight(int height)
@@ -633,14 +620,4 @@ void TMainForm::About1Click()
 {
     if (auto* aboutBox = findChild<TAboutBox*>(QString(), Qt::FindDirectChildrenOnly))
         aboutBox->exec();
-}
-
-void TMainForm::CentreOnScreen()
-{
-    const QScreen* screen = this->screen();
-    if (!screen)
-        return;
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
 }

@@ -128,7 +128,6 @@ private:
     void Step(gamedata::StepDirection direction);
     void ShowButtonDown(QToolButton* button, bool down);
     void SetClientHeight(int height);
-    void CentreOnScreen();
     void ApplyDesktopColors();
     void SetViewBackground();
     void SchemeChosen();

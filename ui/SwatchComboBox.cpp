@@ -1,10 +1,7 @@
 #include "SwatchComboBox.h"
 
-#include "ListPopupStyle.h"
-
 #include <QAbstractItemView>
 #include <QPainter>
-#include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
 
@@ -38,12 +35,9 @@ private:
 } // namespace
 
 SwatchComboBox::SwatchComboBox(QWidget* parent)
-    : QComboBox(parent)
+    : OwnerDrawnComboBox(kVisibleItems, parent)
 {
-    setEditable(false);
-    setStyle(ListPopupStyle());
     setItemDelegate(new SwatchItemDelegate(this));
-    setMaxVisibleItems(kVisibleItems);
 }
 
 void SwatchComboBox::SetDrawItem(DrawItemHandler drawItem)
@@ -67,10 +61,7 @@ void SwatchComboBox::DrawItem(QPainter& painter, int item, const QRect& itemRect
 
 QRect SwatchComboBox::CurrentItemRect() const
 {
-    QStyleOptionComboBox option;
-    initStyleOption(&option);
-    QRect field
-        = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    QRect field = EditFieldRect();
     if (field.height() > kItemHeight)
         field = QRect(field.left(), field.top() + (field.height() - kItemHeight) / 2, field.width(),
             kItemHeight);
@@ -80,11 +71,7 @@ QRect SwatchComboBox::CurrentItemRect() const
 void SwatchComboBox::paintEvent(QPaintEvent*)
 {
     QStylePainter painter(this);
-    QStyleOptionComboBox option;
-    initStyleOption(&option);
-    option.currentText.clear();
-    option.currentIcon = QIcon();
-    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    PaintEmptyBox(painter);
 
     // The field behind the item is the list's background, as in the dropped-down list.
     const QRect item = CurrentItemRect();
