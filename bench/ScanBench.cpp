@@ -12,6 +12,7 @@
 // when it holds the game's key, and otherwise the full set written into a temporary prefix.
 // Run it on the platform to measure (QT_QPA_PLATFORM=offscreen, or under Xvfb).
 #include <About.h>
+#include <DemoPrefix.h>
 #include <DemoSet.h>
 #include <EntryCursor.h>
 #include <GameFiles.h>
@@ -324,8 +325,7 @@ int Parent(int argc, char** argv)
     }
     const double viewerTime = Median(viewerTimes);
     const double bareTime = Median(bareTimes);
-    const auto indexBytes = fs::file_size(
-        installation.Prefix() / "drive_c/Games/RollerCoaster Tycoon/Data/csg1i.dat");
+    const auto indexBytes = fs::file_size(demoset::PrefixIndexFile(installation.Prefix()));
     std::printf("\nstart to first paint, median of %d runs each:\n", kRuns);
     std::printf("  viewer     %7.1f ms  (min %.1f)\n", viewerTime,
         *std::min_element(viewerTimes.begin(), viewerTimes.end()));

@@ -6,6 +6,7 @@
 // it. The files stay in the page cache after the first run, so the figures are warm starts.
 // Beside the whole start-up: the same with a registry the size of a used prefix's, and
 // its parts on their own (reading the index file, reading the registry).
+#include <DemoPrefix.h>
 #include <DemoSet.h>
 #include <EntryCursor.h>
 #include <GameFiles.h>
@@ -139,8 +140,7 @@ BENCHMARK(BM_StartUpWithBusyRegistry)->Unit(benchmark::kMillisecond);
 // The index file read on its own: the part of start-up that grows with the index.
 void BM_ReadIndexFile(benchmark::State& state)
 {
-    const fs::path index
-        = Install().Prefix() / "drive_c" / "Games" / "RollerCoaster Tycoon" / "Data" / "csg1i.dat";
+    const fs::path index = demoset::PrefixIndexFile(Install().Prefix());
     for (auto _ : state) {
         std::vector<uint8_t> bytes;
         std::string error;
