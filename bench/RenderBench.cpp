@@ -13,6 +13,7 @@
 #include <SpriteRenderer.h>
 #include <SpriteWriter.h>
 #include <StepByStepPainter.h>
+#include <TempFolder.h>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -22,7 +23,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -40,7 +40,7 @@ struct BenchEntry {
 };
 
 struct Fixture {
-    std::filesystem::path Folder;
+    TempFolder Folder { "spriteglass-render-bench" };
     std::unique_ptr<gamedata::GraphicsFile> File;
     std::vector<BenchEntry> Entries;
     render::TGamePalette Palette = render::CreateGamePalette();
@@ -163,10 +163,8 @@ void Build(Fixture& f)
     add("palette 236", { 0, 236, 1, 10, 0, gamedata::kFlagsPalette },
         spritewriter::EncodePaletteData(236, 9));
 
-    f.Folder = std::filesystem::temp_directory_path()
-        / ("spriteglass-render-bench-" + std::to_string(::getpid()));
     std::string error;
-    const std::string path = (f.Folder / "csg1.dat").string();
+    const std::string path = (f.Folder.Path() / "csg1.dat").string();
     if (!spritewriter::WriteFile(path, writer.Graphics(), error)
         || !(f.File = gamedata::GraphicsFile::Open(path, error))) {
         std::fprintf(stderr, "cannot write the graphics file: %s\n", error.c_str());
@@ -289,9 +287,8 @@ public:
             std::printf("%-22s %12.2f %12.2f %12.2f %13.1fx %11.2fx\n", e.Name.c_str(), p, l, f,
                 l / p, p / f);
         }
+        // The file is closed before its folder goes.
         m_fixture.File.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(m_fixture.Folder, ec);
     }
 
 private:

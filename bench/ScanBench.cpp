@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+#include <TempFolder.h>
 #include <ViewBox.h>
 #include <ViewSurface.h>
 #include <algorithm>
@@ -35,7 +36,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -249,9 +250,8 @@ public:
             m_prefix = prefix;
             return;
         }
-        m_temporary = fs::temp_directory_path()
-            / ("spriteglass-scan-bench-" + std::to_string(std::random_device {}()));
-        m_prefix = m_temporary / "prefix";
+        m_temporary.emplace("spriteglass-scan-bench");
+        m_prefix = m_temporary->Path() / "prefix";
         std::string error;
         std::printf("writing the full demo set into %s\n", m_prefix.string().c_str());
         if (!demoset::WriteWinePrefix(m_prefix, demoset::BuildFullSet(), error)) {
@@ -264,12 +264,6 @@ public:
         ::setenv("WINEPREFIX", m_prefix.c_str(), 1);
 #endif
     }
-    ~Installation()
-    {
-        std::error_code ignored;
-        if (!m_temporary.empty())
-            fs::remove_all(m_temporary, ignored);
-    }
     const fs::path& Prefix() const
     {
         return m_prefix;
@@ -277,7 +271,7 @@ public:
 
 private:
     fs::path m_prefix;
-    fs::path m_temporary;
+    std::optional<TempFolder> m_temporary;
 };
 
 int Parent(int argc, char** argv)

@@ -11,6 +11,7 @@
 #include <EntryCursor.h>
 #include <GameFiles.h>
 #include <GraphicsFile.h>
+#include <TempFolder.h>
 #include <benchmark/benchmark.h>
 
 #ifndef _WIN32
@@ -23,7 +24,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -37,8 +37,6 @@ class FullInstall {
 public:
     FullInstall()
     {
-        m_folder = fs::temp_directory_path()
-            / ("spriteglass-startup-bench-" + std::to_string(std::random_device {}()));
         const spritewriter::SpriteFileWriter set = demoset::BuildFullSet();
         std::string error;
         if (!demoset::WriteWinePrefix(Prefix(), set, error)
@@ -50,14 +48,9 @@ public:
         m_indexBytes = set.Index().size();
         WriteBusyRegistry();
     }
-    ~FullInstall()
-    {
-        std::error_code ignored;
-        fs::remove_all(m_folder, ignored);
-    }
 
-    fs::path Prefix() const { return m_folder / "prefix"; }
-    fs::path BusyPrefix() const { return m_folder / "busy-prefix"; }
+    fs::path Prefix() const { return m_folder.Path() / "prefix"; }
+    fs::path BusyPrefix() const { return m_folder.Path() / "busy-prefix"; }
     size_t IndexBytes() const { return m_indexBytes; }
     size_t GraphicsBytes() const { return m_graphicsBytes; }
     uintmax_t BusyRegistryBytes() const { return fs::file_size(BusyPrefix() / "system.reg"); }
@@ -82,7 +75,7 @@ private:
         std::ofstream(BusyPrefix() / "system.reg", std::ios::binary | std::ios::trunc) << text;
     }
 
-    fs::path m_folder;
+    TempFolder m_folder { "spriteglass-startup-bench" };
     size_t m_indexBytes = 0;
     size_t m_graphicsBytes = 0;
 };
