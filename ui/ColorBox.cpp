@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QStylePainter>
-#include <QStyledItemDelegate>
 
 namespace {
 
@@ -51,13 +50,9 @@ void DrawColorItem(QPainter& painter, const QRect& itemRect, const QColor& color
     painter.restore();
 }
 
-class ColorItemDelegate : public QStyledItemDelegate {
+class ColorItemDelegate : public OwnerDrawnItemDelegate<ColorBox> {
 public:
-    explicit ColorItemDelegate(ColorBox* box)
-        : QStyledItemDelegate(box)
-        , m_box(box)
-    {
-    }
+    using OwnerDrawnItemDelegate::OwnerDrawnItemDelegate;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
         const QModelIndex& index) const override
@@ -83,9 +78,6 @@ public:
         return QSize(
             ColorBox::kItemHeight + kTextGap + textWidth + kSquareMargin, ColorBox::kItemHeight);
     }
-
-private:
-    ColorBox* m_box;
 };
 
 } // namespace

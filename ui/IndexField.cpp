@@ -115,27 +115,16 @@ void IndexField::TypeDigits(const QString& typed)
     Commit(edit, cursor);
 }
 
-void IndexField::EraseBackward()
+void IndexField::Erase(bool backward)
 {
     QString edit = EditText();
     int cursor = EditCursor();
-    if (hasSelectedText()) {
+    if (hasSelectedText())
         BlankSelection(edit, cursor);
-    } else if (cursor > 0) {
+    else if (backward && cursor > 0)
         edit[--cursor] = kBlank;
-    }
-    Commit(edit, cursor);
-}
-
-void IndexField::EraseForward()
-{
-    QString edit = EditText();
-    int cursor = EditCursor();
-    if (hasSelectedText()) {
-        BlankSelection(edit, cursor);
-    } else if (cursor < edit.size()) {
+    else if (!backward && cursor < edit.size())
         edit[cursor] = kBlank;
-    }
     Commit(edit, cursor);
 }
 
@@ -184,11 +173,11 @@ void IndexField::keyPressEvent(QKeyEvent* event)
     if (IsFreeTextEdit(event))
         return;
     if (event->key() == Qt::Key_Backspace) {
-        EraseBackward();
+        Erase(true);
         return;
     }
     if (event == QKeySequence::Delete || event->key() == Qt::Key_Delete) {
-        EraseForward();
+        Erase(false);
         return;
     }
     const QString typed = event->text();
@@ -257,8 +246,7 @@ void IndexField::contextMenuEvent(QContextMenuEvent* event)
     menu.addAction(tr("&Copy"), this, &QLineEdit::copy)->setEnabled(selection);
     menu.addAction(tr("&Paste"), this, [this] { PasteFrom(false); })
         ->setEnabled(editable && !DigitsOf(QGuiApplication::clipboard()->text()).isEmpty());
-    menu.addAction(tr("Delete"), this, &IndexField::EraseForward)
-        ->setEnabled(editable && selection);
+    menu.addAction(tr("Delete"), this, [this] { Erase(false); })->setEnabled(editable && selection);
     menu.addSeparator();
     menu.addAction(tr("Select All"), this, &QLineEdit::selectAll)->setEnabled(!text().isEmpty());
     menu.exec(event->globalPos());

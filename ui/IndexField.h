@@ -53,8 +53,8 @@ private:
 
     void TypeDigits(const QString& typed);
     void BlankSelection(QString& text, int& cursor) const;
-    void EraseBackward();
-    void EraseForward();
+    // Blanks the selection, or else the position before (backward) or after the cursor.
+    void Erase(bool backward);
     void CutSelection();
     void PasteFrom(bool selectionClipboard);
     void Commit(const QString& text, int cursor);

@@ -116,12 +116,8 @@ void TMainForm::CreateView(QWidget* client)
 void TMainForm::CreateNavigation(QWidget* client)
 {
     Label4 = AddLabel(client, "Label4", QStringLiteral("Index"), 275, 3);
-    MaskEdit1 = new IndexField(client);
-    MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
-    MaskEdit1->setGeometry(304, 0, 46, 21);
-    MaskEdit1->setAccessibleName(Label4->text());
+    MaskEdit1 = AddLabelledControl<IndexField>(client, "MaskEdit1", { 304, 0, 46, 21 }, Label4);
     MaskEdit1->setEnabled(false);
-    Label4->setBuddy(MaskEdit1);
 
     const struct {
         QToolButton*& button;
@@ -155,23 +151,13 @@ void TMainForm::CreateSelectors(QWidget* client)
 {
     Label3 = AddLabel(client, "Label3", QStringLiteral("Color 1"), 280, 56);
     Label2 = AddLabel(client, "Label2", QStringLiteral("Color 2"), 336, 56);
-    ComboBoxColor11 = new SwatchComboBox(client);
-    ComboBoxColor11->setObjectName(QStringLiteral("ComboBoxColor11"));
-    ComboBoxColor11->setGeometry(280, 72, 41, 19);
-    ComboBoxColor11->setAccessibleName(Label3->text());
-    Label3->setBuddy(ComboBoxColor11);
-    ComboBoxColor22 = new SwatchComboBox(client);
-    ComboBoxColor22->setObjectName(QStringLiteral("ComboBoxColor22"));
-    ComboBoxColor22->setGeometry(336, 72, 41, 19);
-    ComboBoxColor22->setAccessibleName(Label2->text());
-    Label2->setBuddy(ComboBoxColor22);
+    ComboBoxColor11 = AddLabelledControl<SwatchComboBox>(
+        client, "ComboBoxColor11", { 280, 72, 41, 19 }, Label3);
+    ComboBoxColor22 = AddLabelledControl<SwatchComboBox>(
+        client, "ComboBoxColor22", { 336, 72, 41, 19 }, Label2);
 
     Label1 = AddLabel(client, "Label1", QStringLiteral("Background"), 296, 104);
-    ColorBox1 = new ColorBox(client);
-    ColorBox1->setObjectName(QStringLiteral("ColorBox1"));
-    ColorBox1->setGeometry(280, 120, 97, 22);
-    ColorBox1->setAccessibleName(Label1->text());
-    Label1->setBuddy(ColorBox1);
+    ColorBox1 = AddLabelledControl<ColorBox>(client, "ColorBox1", { 280, 120, 97, 22 }, Label1);
 
     Memo1 = new QPlainTextEdit(client);
     Memo1->setObjectName(QStringLiteral("Memo1"));

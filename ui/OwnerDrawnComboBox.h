@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QRect>
+#include <QStyledItemDelegate>
 
 class QStylePainter;
 
@@ -18,4 +19,17 @@ protected:
     // Draws the closed box without the text or icon of its current item and returns
     // EditFieldRect(), where the subclass then draws the item.
     QRect PaintEmptyBox(QStylePainter& painter) const;
+};
+
+// The base of the lists' item delegates: one belongs to its box and draws the box's items.
+template<class Box> class OwnerDrawnItemDelegate : public QStyledItemDelegate {
+public:
+    explicit OwnerDrawnItemDelegate(Box* box)
+        : QStyledItemDelegate(box)
+        , m_box(box)
+    {
+    }
+
+protected:
+    Box* m_box;
 };

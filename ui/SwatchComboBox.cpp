@@ -3,19 +3,14 @@
 #include <QAbstractItemView>
 #include <QPainter>
 #include <QStylePainter>
-#include <QStyledItemDelegate>
 
 namespace {
 
 // Hands every list item to the box's draw-item callback; draws no panel, text or
 // selection of its own, so the list's background shows in the frame around each item.
-class SwatchItemDelegate : public QStyledItemDelegate {
+class SwatchItemDelegate : public OwnerDrawnItemDelegate<SwatchComboBox> {
 public:
-    explicit SwatchItemDelegate(SwatchComboBox* box)
-        : QStyledItemDelegate(box)
-        , m_box(box)
-    {
-    }
+    using OwnerDrawnItemDelegate::OwnerDrawnItemDelegate;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
         const QModelIndex& index) const override
@@ -27,9 +22,6 @@ public:
     {
         return QSize(SwatchComboBox::kItemHeight, SwatchComboBox::kItemHeight);
     }
-
-private:
-    SwatchComboBox* m_box;
 };
 
 } // namespace
