@@ -13,6 +13,7 @@
 #include <SpriteRenderer.h>
 #include <SpriteWriter.h>
 #include <StepByStepPainter.h>
+#include <TempFolder.h>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -22,7 +23,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -30,7 +30,7 @@ namespace {
 using gamedata::TIndexEntry;
 using spritewriter::Picture;
 
-constexpr int kView = 261;
+constexpr int kView = render::kViewSize;
 constexpr render::Color kBackground = render::PackColor(0, 0, 0);
 
 struct BenchEntry {
@@ -40,7 +40,7 @@ struct BenchEntry {
 };
 
 struct Fixture {
-    std::filesystem::path Folder;
+    TempFolder Folder { "spriteglass-render-bench" };
     std::unique_ptr<gamedata::GraphicsFile> File;
     std::vector<BenchEntry> Entries;
     render::TGamePalette Palette = render::CreateGamePalette();
@@ -153,20 +153,18 @@ void Build(Fixture& f)
     writer.Add({ 0, 4096, 1, 0, 0, 1 }, std::vector<uint8_t>(4096, 3));
 
     const Picture icon = RoundSprite(20, 20);
-    add("icon 20x20 runs", { 0, 20, 20, -10, -10, render::kFlagsRunLength }, runs(icon));
+    add("icon 20x20 runs", { 0, 20, 20, -10, -10, gamedata::kFlagsRunLength }, runs(icon));
     const Picture sprite = RoundSprite(64, 64);
-    add("sprite 64x64 runs", { 0, 64, 64, -32, -48, render::kFlagsRunLength }, runs(sprite));
+    add("sprite 64x64 runs", { 0, 64, 64, -32, -48, gamedata::kFlagsRunLength }, runs(sprite));
     const Picture large = LargeSprite();
-    add("large 330x300 runs", { 0, 330, 300, -165, -150, render::kFlagsRunLength }, runs(large));
+    add("large 330x300 runs", { 0, 330, 300, -165, -150, gamedata::kFlagsRunLength }, runs(large));
     const Picture plain = PlainPicture();
-    add("plain 261x261", { 0, kView, kView, -130, -130, render::kFlagsPlain }, plain.Pixels);
-    add("palette 236", { 0, 236, 1, 10, 0, render::kFlagsPalette },
+    add("plain 261x261", { 0, kView, kView, -130, -130, gamedata::kFlagsPlain }, plain.Pixels);
+    add("palette 236", { 0, 236, 1, 10, 0, gamedata::kFlagsPalette },
         spritewriter::EncodePaletteData(236, 9));
 
-    f.Folder = std::filesystem::temp_directory_path()
-        / ("spriteglass-render-bench-" + std::to_string(::getpid()));
     std::string error;
-    const std::string path = (f.Folder / "csg1.dat").string();
+    const std::string path = (f.Folder.Path() / "csg1.dat").string();
     if (!spritewriter::WriteFile(path, writer.Graphics(), error)
         || !(f.File = gamedata::GraphicsFile::Open(path, error))) {
         std::fprintf(stderr, "cannot write the graphics file: %s\n", error.c_str());
@@ -289,9 +287,8 @@ public:
             std::printf("%-22s %12.2f %12.2f %12.2f %13.1fx %11.2fx\n", e.Name.c_str(), p, l, f,
                 l / p, p / f);
         }
+        // The file is closed before its folder goes.
         m_fixture.File.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(m_fixture.Folder, ec);
     }
 
 private:

@@ -8,11 +8,13 @@
 //             menu bar and a client area of the same size) started the same way.
 //
 // Every figure comes from a fresh child process: the program runs itself again with
-// --child <what> and reads one line back. The installation is the prefix WINEPREFIX names
-// when it holds the game's key, and otherwise the full set written into a temporary prefix.
-// Run it on the platform to measure (QT_QPA_PLATFORM=offscreen, or under Xvfb).
+// --child <what> and reads one line back: a word, then key=value pairs. The installation is the
+// prefix WINEPREFIX names when it holds the game's key, and otherwise the full set written into a
+// temporary prefix. Run it on the platform to measure (QT_QPA_PLATFORM=offscreen, or under Xvfb).
 #include <About.h>
+#include <DemoPrefix.h>
 #include <DemoSet.h>
+#include <EntryCursor.h>
 #include <GameFiles.h>
 #include <GameHost.h>
 #include <IndexField.h>
@@ -26,13 +28,16 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+#include <TempFolder.h>
 #include <ViewBox.h>
+#include <ViewSurface.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,7 +70,7 @@ protected:
         if (event->type() == QEvent::Paint && !m_seen) {
             m_seen = true;
             QTimer::singleShot(0, [] {
-                std::printf("painted %ld\n", PeakMemoryKiB());
+                std::printf("painted peak_kib=%ld\n", PeakMemoryKiB());
                 std::fflush(stdout);
                 QApplication::quit();
             });
@@ -121,9 +126,9 @@ void WaitExposed(QWidget& widget)
 class BareView : public QWidget {
 public:
     BareView()
-        : m_image(261, 261, QImage::Format_RGB32)
+        : m_image(render::kViewSize, render::kViewSize, QImage::Format_RGB32)
     {
-        setFixedSize(261, 261);
+        setFixedSize(render::kViewSize, render::kViewSize);
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
@@ -193,19 +198,34 @@ int ChildScan(int argc, char** argv)
     timer.start();
     mainForm.SpeedButtonScanUp->click(); // returns when the scan has reached the last entry
     const double seconds = static_cast<double>(timer.nsecsElapsed()) * 1e-9;
-    const long entries = (mainForm.IndexOffset() - start) / 16;
-    std::printf("scanned %ld %.6f %d %.1f %ld %d\n", entries, seconds, paints, bareRate,
-        PeakMemoryKiB(), fieldPaints);
+    const long entries = static_cast<long>(
+        gamedata::EntryNumber(mainForm.IndexOffset()) - gamedata::EntryNumber(start));
+    std::printf("scanned entries=%ld seconds=%.6f view_paints=%d bare_rate=%.1f peak_kib=%ld "
+                "field_paints=%d\n",
+        entries, seconds, paints, bareRate, PeakMemoryKiB(), fieldPaints);
     return 0;
 }
 
+// A child's reply: one line of a word naming what it did, then key=value pairs.
 struct Reply {
-    double Milliseconds = 0;
-    std::vector<std::string> Words;
+    std::string What;
+    double Milliseconds = 0; // until the line arrived
+    std::map<std::string, std::string> Values;
+
+    const std::string& Text(const std::string& key) const
+    {
+        const auto found = Values.find(key);
+        if (found == Values.end()) {
+            std::fprintf(stderr, "the %s child gave no %s\n", What.c_str(), key.c_str());
+            std::exit(1);
+        }
+        return found->second;
+    }
+    double Number(const std::string& key) const { return std::stod(Text(key)); }
 };
 
 // Runs this program again with `--child what` and returns the time until its first line
-// arrived, with that line's words.
+// arrived, with that line's values.
 Reply RunChild(const QString& self, const QString& what)
 {
     QProcess child;
@@ -219,9 +239,15 @@ Reply RunChild(const QString& self, const QString& what)
         line += child.readAllStandardOutput();
     reply.Milliseconds = static_cast<double>(timer.nsecsElapsed()) * 1e-6;
     child.waitForFinished(120000);
-    for (const QByteArray& word : line.trimmed().split(' '))
-        reply.Words.push_back(word.toStdString());
-    if (reply.Words.size() < 2) {
+    reply.What = what.toStdString();
+    const QList<QByteArray> words = line.trimmed().split(' ');
+    for (qsizetype i = 1; i < words.size(); ++i) {
+        const qsizetype equals = words[i].indexOf('=');
+        if (equals > 0)
+            reply.Values[words[i].left(equals).toStdString()]
+                = words[i].mid(equals + 1).toStdString();
+    }
+    if (reply.Values.empty()) {
         std::fprintf(stderr, "child %s gave no figures\n", qPrintable(what));
         std::exit(1);
     }
@@ -245,9 +271,8 @@ public:
             m_prefix = prefix;
             return;
         }
-        m_temporary = fs::temp_directory_path()
-            / ("spriteglass-scan-bench-" + std::to_string(std::random_device {}()));
-        m_prefix = m_temporary / "prefix";
+        m_temporary.emplace("spriteglass-scan-bench");
+        m_prefix = m_temporary->Path() / "prefix";
         std::string error;
         std::printf("writing the full demo set into %s\n", m_prefix.string().c_str());
         if (!demoset::WriteWinePrefix(m_prefix, demoset::BuildFullSet(), error)) {
@@ -260,12 +285,6 @@ public:
         ::setenv("WINEPREFIX", m_prefix.c_str(), 1);
 #endif
     }
-    ~Installation()
-    {
-        std::error_code ignored;
-        if (!m_temporary.empty())
-            fs::remove_all(m_temporary, ignored);
-    }
     const fs::path& Prefix() const
     {
         return m_prefix;
@@ -273,7 +292,7 @@ public:
 
 private:
     fs::path m_prefix;
-    fs::path m_temporary;
+    std::optional<TempFolder> m_temporary;
 };
 
 int Parent(int argc, char** argv)
@@ -289,20 +308,16 @@ int Parent(int argc, char** argv)
     // Two scans, each in a child of its own: the machine's load shows as the spread.
     for (int run = 1; run <= 2; ++run) {
         const Reply scan = RunChild(self, QStringLiteral("scan"));
-        if (scan.Words.size() < 7) {
-            std::fprintf(stderr, "the scan gave no figures\n");
-            return 1;
-        }
-        const double entries = std::stod(scan.Words[1]);
-        const double seconds = std::stod(scan.Words[2]);
-        const double bareRate = std::stod(scan.Words[4]);
+        const double entries = scan.Number("entries");
+        const double seconds = scan.Number("seconds");
+        const double bareRate = scan.Number("bare_rate");
         std::printf("\nscan %d: Scan Up through %.0f entries in %.2f s: %.0f entries/s\n", run,
             entries, seconds, entries / seconds);
-        std::printf("  %s paints of the view, %s of the index field\n", scan.Words[3].c_str(),
-            scan.Words[6].c_str());
+        std::printf("  %s paints of the view, %s of the index field\n",
+            scan.Text("view_paints").c_str(), scan.Text("field_paints").c_str());
         std::printf("  bare repaint + processEvents loop: %.0f cycles/s; scan/bare = %.2f\n",
             bareRate, entries / seconds / bareRate);
-        std::printf("  peak memory after the scan: %s KiB\n", scan.Words[5].c_str());
+        std::printf("  peak memory after the scan: %s KiB\n", scan.Text("peak_kib").c_str());
     }
 
     constexpr int kRuns = 9;
@@ -316,13 +331,12 @@ int Parent(int argc, char** argv)
             continue;
         viewerTimes.push_back(viewer.Milliseconds);
         bareTimes.push_back(bare.Milliseconds);
-        viewerMemory = std::max(viewerMemory, std::stol(viewer.Words[1]));
-        bareMemory = std::max(bareMemory, std::stol(bare.Words[1]));
+        viewerMemory = std::max(viewerMemory, std::stol(viewer.Text("peak_kib")));
+        bareMemory = std::max(bareMemory, std::stol(bare.Text("peak_kib")));
     }
     const double viewerTime = Median(viewerTimes);
     const double bareTime = Median(bareTimes);
-    const auto indexBytes = fs::file_size(
-        installation.Prefix() / "drive_c/Games/RollerCoaster Tycoon/Data/csg1i.dat");
+    const auto indexBytes = fs::file_size(demoset::PrefixIndexFile(installation.Prefix()));
     std::printf("\nstart to first paint, median of %d runs each:\n", kRuns);
     std::printf("  viewer     %7.1f ms  (min %.1f)\n", viewerTime,
         *std::min_element(viewerTimes.begin(), viewerTimes.end()));

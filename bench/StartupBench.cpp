@@ -6,10 +6,12 @@
 // it. The files stay in the page cache after the first run, so the figures are warm starts.
 // Beside the whole start-up: the same with a registry the size of a used prefix's, and
 // its parts on their own (reading the index file, reading the registry).
+#include <DemoPrefix.h>
 #include <DemoSet.h>
 #include <EntryCursor.h>
 #include <GameFiles.h>
 #include <GraphicsFile.h>
+#include <TempFolder.h>
 #include <benchmark/benchmark.h>
 
 #ifndef _WIN32
@@ -22,7 +24,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,6 @@ class FullInstall {
 public:
     FullInstall()
     {
-        m_folder = fs::temp_directory_path()
-            / ("spriteglass-startup-bench-" + std::to_string(std::random_device {}()));
         const spritewriter::SpriteFileWriter set = demoset::BuildFullSet();
         std::string error;
         if (!demoset::WriteWinePrefix(Prefix(), set, error)
@@ -49,14 +48,9 @@ public:
         m_indexBytes = set.Index().size();
         WriteBusyRegistry();
     }
-    ~FullInstall()
-    {
-        std::error_code ignored;
-        fs::remove_all(m_folder, ignored);
-    }
 
-    fs::path Prefix() const { return m_folder / "prefix"; }
-    fs::path BusyPrefix() const { return m_folder / "busy-prefix"; }
+    fs::path Prefix() const { return m_folder.Path() / "prefix"; }
+    fs::path BusyPrefix() const { return m_folder.Path() / "busy-prefix"; }
     size_t IndexBytes() const { return m_indexBytes; }
     size_t GraphicsBytes() const { return m_graphicsBytes; }
     uintmax_t BusyRegistryBytes() const { return fs::file_size(BusyPrefix() / "system.reg"); }
@@ -81,7 +75,7 @@ private:
         std::ofstream(BusyPrefix() / "system.reg", std::ios::binary | std::ios::trunc) << text;
     }
 
-    fs::path m_folder;
+    TempFolder m_folder { "spriteglass-startup-bench" };
     size_t m_indexBytes = 0;
     size_t m_graphicsBytes = 0;
 };
@@ -121,7 +115,8 @@ void BM_StartUp(benchmark::State& state)
     UsePrefix(Install().Prefix());
     for (auto _ : state)
         StartUp(state);
-    state.counters["entries"] = static_cast<double>(Install().IndexBytes() / 16);
+    state.counters["entries"]
+        = static_cast<double>(Install().IndexBytes() / gamedata::kIndexRecordSize);
     state.counters["graphics_MB"] = static_cast<double>(Install().GraphicsBytes()) / 1e6;
 }
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
@@ -138,8 +133,7 @@ BENCHMARK(BM_StartUpWithBusyRegistry)->Unit(benchmark::kMillisecond);
 // The index file read on its own: the part of start-up that grows with the index.
 void BM_ReadIndexFile(benchmark::State& state)
 {
-    const fs::path index
-        = Install().Prefix() / "drive_c" / "Games" / "RollerCoaster Tycoon" / "Data" / "csg1i.dat";
+    const fs::path index = demoset::PrefixIndexFile(Install().Prefix());
     for (auto _ : state) {
         std::vector<uint8_t> bytes;
         std::string error;

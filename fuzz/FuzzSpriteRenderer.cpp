@@ -43,7 +43,7 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace render;
-    constexpr int kView = 261;
+    constexpr int kView = kViewSize;
     constexpr Color kBackground = PackColor(0x12, 0x34, 0x56);
     static const TGamePalette palette = CreateGamePalette();
 

@@ -26,6 +26,25 @@ inline bool StepDownAllowed(int32_t indexOffset)
     return indexOffset >= kIndexRecordSize;
 }
 
+enum class StepDirection { Down, Up };
+
+// Moves the cursor one record up or down when that step is allowed (see above) and says
+// whether it moved. The step buttons and both scans move the cursor only through this; the
+// record boundary is restored by ShowIndexEntry, which follows every move.
+inline bool StepEntry(StepDirection direction, const SpriteIndex& index, int32_t& indexOffset)
+{
+    if (direction == StepDirection::Up) {
+        if (!StepUpAllowed(indexOffset, index))
+            return false;
+        indexOffset += kIndexRecordSize;
+    } else {
+        if (!StepDownAllowed(indexOffset))
+            return false;
+        indexOffset -= kIndexRecordSize;
+    }
+    return true;
+}
+
 // Moves the cursor to entry `entryNumber`, clamped to the last record and then to 0.
 // Returns true when it had to clamp: the entry number shown must then be recomputed
 // from the new offset.

@@ -22,6 +22,14 @@ struct TIndexEntry {
 };
 
 inline constexpr int kIndexRecordSize = 16;
+
+// Flags values a record may hold that the viewer acts on: a plain image, a run-length image
+// (17 and 21 are drawn as 1 and 5) and a palette entry. Every other value draws nothing.
+inline constexpr uint16_t kFlagsPlain = 1;
+inline constexpr uint16_t kFlagsPlainAlt = 17;
+inline constexpr uint16_t kFlagsRunLength = 5;
+inline constexpr uint16_t kFlagsRunLengthAlt = 21;
+inline constexpr uint16_t kFlagsPalette = 8;
 using IndexRecordBytes = std::array<uint8_t, kIndexRecordSize>;
 
 // The record's bytes as the index file stores them (the two unused bytes are zero).

@@ -224,17 +224,17 @@ std::optional<std::string> PaintSprite(const TIndexEntry& entry, const GraphicsS
     const int64_t top = origin.Y + entry.Yoff;
 
     switch (entry.Flags) {
-    case kFlagsPlain:
-    case kFlagsPlainAlt:
+    case gamedata::kFlagsPlain:
+    case gamedata::kFlagsPlainAlt:
         if (graphics != nullptr)
             PaintPlain(entry, left, top, *graphics, MakePixelTable(palette, remap), surface);
         return std::nullopt;
-    case kFlagsRunLength:
-    case kFlagsRunLengthAlt:
+    case gamedata::kFlagsRunLength:
+    case gamedata::kFlagsRunLengthAlt:
         if (graphics != nullptr)
             PaintRunLength(entry, left, top, *graphics, MakePixelTable(palette, remap), surface);
         return std::nullopt;
-    case kFlagsPalette:
+    case gamedata::kFlagsPalette:
         return PaletteLogLine(entry);
     default:
         return std::nullopt;

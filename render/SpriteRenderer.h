@@ -19,13 +19,6 @@ struct ViewOrigin {
     int64_t Y = 0;
 };
 
-// Flags values the renderer acts on; every other value draws nothing.
-inline constexpr uint16_t kFlagsPlain = 1;
-inline constexpr uint16_t kFlagsPlainAlt = 17;
-inline constexpr uint16_t kFlagsRunLength = 5;
-inline constexpr uint16_t kFlagsRunLengthAlt = 21;
-inline constexpr uint16_t kFlagsPalette = 8;
-
 // The most runs followed in one run-length row. A run starts at a column from 0 to 255 (one
 // byte), so a row whose runs start at different columns has at most 256 of them; every row
 // the encoders write stays within this. A damaged row whose last-run bit never comes ends

@@ -22,9 +22,11 @@ std::optional<std::string> PaintSpriteStepByStep(const gamedata::TIndexEntry& en
     const gamedata::GraphicsSource* graphics, const TGamePalette& palette,
     const RemapSelection& remap, Surface& surface)
 {
-    const bool plain = entry.Flags == kFlagsPlain || entry.Flags == kFlagsPlainAlt;
-    const bool runLength = entry.Flags == kFlagsRunLength || entry.Flags == kFlagsRunLengthAlt;
-    if (entry.Flags == kFlagsPalette)
+    const bool plain
+        = entry.Flags == gamedata::kFlagsPlain || entry.Flags == gamedata::kFlagsPlainAlt;
+    const bool runLength
+        = entry.Flags == gamedata::kFlagsRunLength || entry.Flags == gamedata::kFlagsRunLengthAlt;
+    if (entry.Flags == gamedata::kFlagsPalette)
         return PaletteLogLine(entry);
     if ((!plain && !runLength) || graphics == nullptr)
         return std::nullopt;

@@ -9,6 +9,10 @@
 
 namespace render {
 
+// The window's view is a square of this many pixels each way; the benchmarks, the fuzz
+// target and the tests paint into a view of the same size.
+inline constexpr int kViewSize = 261;
+
 // Stored pixel values (see ViewSurface::ToPixel) for the 256 palette indices.
 using PixelTable = std::array<uint32_t, 256>;
 

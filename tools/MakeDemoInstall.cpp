@@ -3,6 +3,7 @@
 // Writes a folder shaped like a Wine prefix with the game installed, holding sprite files
 // drawn by the demo set: a few hundred pictures, or with --full as many entries and bytes
 // as the game's own files. Point WINEPREFIX at the folder and the viewer finds it.
+#include "DemoPrefix.h"
 #include "DemoSet.h"
 
 #include <chrono>

@@ -27,11 +27,6 @@ struct Picture {
     uint8_t At(int x, int y) const { return Pixels[static_cast<size_t>(y) * Width + x]; }
 };
 
-// Flags values of the index records.
-inline constexpr uint16_t kFlagsPlain = 1;
-inline constexpr uint16_t kFlagsRunLength = 5;
-inline constexpr uint16_t kFlagsPalette = 8;
-
 // Rows of Width bytes, top row first.
 std::vector<uint8_t> EncodePlain(const Picture& picture);
 

@@ -1,6 +1,7 @@
 #include "About.h"
 
 #include "FormFont.h"
+#include "FormLayout.h"
 #include "Icons.h"
 
 #include <QApplication>
@@ -9,21 +10,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
-
-namespace {
-
-QLabel* AddLabel(QWidget* parent, const char* objectName, const QString& text, int left, int top)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(objectName));
-    label->setAccessibleName(text);
-    label->move(left, top);
-    label->adjustSize();
-    return label;
-}
-
-} // namespace
 
 TAboutBox::TAboutBox(QWidget* parent)
     : QDialog(parent,
@@ -117,18 +103,6 @@ void TAboutBox::FormCreate()
 
 void TAboutBox::showEvent(QShowEvent* event)
 {
-    CentreOnScreen();
+    CentreOnScreen(this);
     QDialog::showEvent(event);
-}
-
-void TAboutBox::CentreOnScreen()
-{
-    QScreen* screen = this->screen();
-    if (screen == nullptr)
-        screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr)
-        return;
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
 }

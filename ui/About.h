@@ -36,5 +36,4 @@ protected:
 
 private:
     void FormCreate();
-    void CentreOnScreen();
 };

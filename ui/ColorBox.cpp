@@ -1,13 +1,11 @@
 #include "ColorBox.h"
 
-#include "ListPopupStyle.h"
+#include "RedLowColor.h"
 
 #include <QAbstractItemView>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QStyleOptionComboBox>
 #include <QStylePainter>
-#include <QStyledItemDelegate>
 
 namespace {
 
@@ -24,11 +22,6 @@ constexpr NamedColor System(
 
 constexpr int kSquareMargin = 2;
 constexpr int kTextGap = 4;
-
-QColor FromPlatformRgb(unsigned rgb)
-{
-    return QColor(rgb & 0xFFu, (rgb >> 8) & 0xFFu, (rgb >> 16) & 0xFFu);
-}
 
 // The square sits at the left of the item with a margin of two pixels; the identifier
 // follows it. The square keeps the size it has in a 16-pixel item however tall the
@@ -57,13 +50,9 @@ void DrawColorItem(QPainter& painter, const QRect& itemRect, const QColor& color
     painter.restore();
 }
 
-class ColorItemDelegate : public QStyledItemDelegate {
+class ColorItemDelegate : public OwnerDrawnItemDelegate<ColorBox> {
 public:
-    explicit ColorItemDelegate(ColorBox* box)
-        : QStyledItemDelegate(box)
-        , m_box(box)
-    {
-    }
+    using OwnerDrawnItemDelegate::OwnerDrawnItemDelegate;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
         const QModelIndex& index) const override
@@ -89,9 +78,6 @@ public:
         return QSize(
             ColorBox::kItemHeight + kTextGap + textWidth + kSquareMargin, ColorBox::kItemHeight);
     }
-
-private:
-    ColorBox* m_box;
 };
 
 } // namespace
@@ -153,18 +139,15 @@ const std::array<NamedColor, kNamedColorCount> NamedColors = {
 QColor NamedColor::Resolve() const
 {
     if (!IsSystem)
-        return FromPlatformRgb(Rgb);
+        return FromRedLow(Rgb);
     return QGuiApplication::palette().color(Group, Role);
 }
 
 ColorBox::ColorBox(QWidget* parent)
-    : QComboBox(parent)
-{
-    setEditable(false);
     // A list of eight rows at a time, as the platform's drop-down lists show by default,
     // rather than the menu of all 47 that Fusion makes of a non-editable box.
-    setStyle(ListPopupStyle());
-    setMaxVisibleItems(kVisibleItems);
+    : OwnerDrawnComboBox(kVisibleItems, parent)
+{
     setItemDelegate(new ColorItemDelegate(this));
     for (const NamedColor& color : NamedColors)
         addItem(QString::fromLatin1(color.Identifier));
@@ -197,15 +180,9 @@ void ColorBox::showPopup()
 void ColorBox::paintEvent(QPaintEvent*)
 {
     QStylePainter painter(this);
-    QStyleOptionComboBox option;
-    initStyleOption(&option);
-    option.currentText.clear();
-    option.currentIcon = QIcon();
-    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect field = PaintEmptyBox(painter);
     if (currentIndex() < 0)
         return;
-    const QRect field
-        = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
     DrawColorItem(
         painter, field, SelectedColor(), currentText(), palette().color(QPalette::ButtonText));
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "OwnerDrawnComboBox.h"
+
 #include <QColor>
-#include <QComboBox>
 #include <QPalette>
 #include <array>
 
@@ -26,7 +27,7 @@ extern const std::array<NamedColor, kNamedColorCount> NamedColors;
 // colour's identifier (such as clBlack). A system colour follows the desktop: it is looked
 // up whenever it is drawn or asked for, so a change of the desktop's colours shows at once.
 // The list starts on clBlack; currentIndexChanged tells of a new choice.
-class ColorBox : public QComboBox {
+class ColorBox : public OwnerDrawnComboBox {
 public:
     static constexpr int kItemHeight = 16;
     static constexpr int kVisibleItems = 8;

@@ -72,16 +72,25 @@ void IndexField::TextChanged(const QString& text)
 
 QString IndexField::EditText() const
 {
-    QString edit = text();
-    if (edit.size() < kPositions)
-        edit.prepend(QString(kPositions - edit.size(), kBlank));
-    return edit;
+    const QString current = text();
+    if (current.size() > kPositions)
+        return current.left(kPositions);
+    return QString(EditShift(), kBlank) + current;
+}
+
+int IndexField::EditShift() const
+{
+    return std::max(0, kPositions - static_cast<int>(text().size()));
+}
+
+int IndexField::EditCursor() const
+{
+    return std::min(cursorPosition() + EditShift(), static_cast<int>(kPositions));
 }
 
 void IndexField::BlankSelection(QString& edit, int& cursor) const
 {
-    const int shift = static_cast<int>(edit.size() - text().size());
-    const int start = selectionStart() + shift;
+    const int start = std::min(selectionStart() + EditShift(), static_cast<int>(edit.size()));
     const int end = std::min<int>(start + selectionLength(), static_cast<int>(edit.size()));
     for (int i = start; i < end; ++i)
         edit[i] = kBlank;
@@ -93,9 +102,11 @@ void IndexField::TypeDigits(const QString& typed)
     if (typed.isEmpty())
         return;
     QString edit = EditText();
-    int cursor = cursorPosition() + static_cast<int>(edit.size() - text().size());
+    int cursor = EditCursor();
     if (hasSelectedText())
         BlankSelection(edit, cursor);
+    else if (cursor >= edit.size())
+        return; // past the last position: nothing is typed and the text stays as it is
     for (const QChar digit : typed) {
         if (cursor >= edit.size())
             break;
@@ -104,27 +115,16 @@ void IndexField::TypeDigits(const QString& typed)
     Commit(edit, cursor);
 }
 
-void IndexField::EraseBackward()
+void IndexField::Erase(bool backward)
 {
     QString edit = EditText();
-    int cursor = cursorPosition() + static_cast<int>(edit.size() - text().size());
-    if (hasSelectedText()) {
+    int cursor = EditCursor();
+    if (hasSelectedText())
         BlankSelection(edit, cursor);
-    } else if (cursor > 0) {
+    else if (backward && cursor > 0)
         edit[--cursor] = kBlank;
-    }
-    Commit(edit, cursor);
-}
-
-void IndexField::EraseForward()
-{
-    QString edit = EditText();
-    int cursor = cursorPosition() + static_cast<int>(edit.size() - text().size());
-    if (hasSelectedText()) {
-        BlankSelection(edit, cursor);
-    } else if (cursor < edit.size()) {
+    else if (!backward && cursor < edit.size())
         edit[cursor] = kBlank;
-    }
     Commit(edit, cursor);
 }
 
@@ -173,11 +173,11 @@ void IndexField::keyPressEvent(QKeyEvent* event)
     if (IsFreeTextEdit(event))
         return;
     if (event->key() == Qt::Key_Backspace) {
-        EraseBackward();
+        Erase(true);
         return;
     }
     if (event == QKeySequence::Delete || event->key() == Qt::Key_Delete) {
-        EraseForward();
+        Erase(false);
         return;
     }
     const QString typed = event->text();
@@ -246,8 +246,7 @@ void IndexField::contextMenuEvent(QContextMenuEvent* event)
     menu.addAction(tr("&Copy"), this, &QLineEdit::copy)->setEnabled(selection);
     menu.addAction(tr("&Paste"), this, [this] { PasteFrom(false); })
         ->setEnabled(editable && !DigitsOf(QGuiApplication::clipboard()->text()).isEmpty());
-    menu.addAction(tr("Delete"), this, &IndexField::EraseForward)
-        ->setEnabled(editable && selection);
+    menu.addAction(tr("Delete"), this, [this] { Erase(false); })->setEnabled(editable && selection);
     menu.addSeparator();
     menu.addAction(tr("Select All"), this, &QLineEdit::selectAll)->setEnabled(!text().isEmpty());
     menu.exec(event->globalPos());

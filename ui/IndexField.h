@@ -11,8 +11,9 @@ class QKeyEvent;
 // blank, so "_2345" and "02345" name the same entry.
 //
 // The five positions bind typing only. Text the program sets is shown as it stands, with
-// any length ("100000" after stepping past entry 99999), and typing over it replaces its
-// characters without making it longer.
+// any length ("100000" after stepping past entry 99999); typing keeps to five positions
+// whatever the text's length: over a longer text it types into the first five characters
+// and drops the rest ("100000" typed over with a 2 at the start reads "20000").
 //
 // Changed() is emitted on every change of the text, by typing or by the program, and
 // never when the same text is set again. It is emitted synchronously, so a handler that
@@ -41,14 +42,19 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    // The text as typing sees it: a program text shorter than the five positions is
-    // shown right-aligned behind blanks, as the optional leading positions would hold it.
+    // The text as typing sees it, always five positions: a program text shorter than
+    // that is shown right-aligned behind blanks, as the optional leading positions would
+    // hold it; one longer is cut to its first five characters.
     QString EditText() const;
+    // How far a position of text() lies from the same position of EditText().
+    int EditShift() const;
+    // The cursor's position in EditText().
+    int EditCursor() const;
 
     void TypeDigits(const QString& typed);
     void BlankSelection(QString& text, int& cursor) const;
-    void EraseBackward();
-    void EraseForward();
+    // Blanks the selection, or else the position before (backward) or after the cursor.
+    void Erase(bool backward);
     void CutSelection();
     void PasteFrom(bool selectionClipboard);
     void Commit(const QString& text, int cursor);

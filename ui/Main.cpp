@@ -3,8 +3,10 @@
 #include "About.h"
 #include "ColorBox.h"
 #include "FormFont.h"
+#include "FormLayout.h"
 #include "Icons.h"
 #include "IndexField.h"
+#include "RedLowColor.h"
 #include "SunkenEdit.h"
 #include "SwatchComboBox.h"
 #include "ViewBox.h"
@@ -22,7 +24,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QScreen>
 #include <QShortcut>
 #include <QToolButton>
 #include <RemapColors.h>
@@ -31,11 +32,6 @@
 #include <limits>
 
 namespace {
-
-QColor ToQColor(render::Color color)
-{
-    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
 
 // The entry number a field text names. The field holds digits only (its blanks are read
 // as zeros before this), so anything else reads as entry 0. Numbers too long for 64 bits
@@ -53,15 +49,6 @@ int64_t EntryNumberFromText(const QString& text)
         number = number > (kMax - digit) / 10 ? kMax : number * 10 + digit;
     }
     return number;
-}
-
-QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, int left, int top)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->adjustSize();
-    label->move(left, top);
-    return label;
 }
 
 } // namespace
@@ -101,24 +88,36 @@ void TMainForm::CreateControls()
     // The window follows the client area's fixed size, both ways.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
+    CreateView(client);
+    CreateNavigation(client);
+    CreateSelectors(client);
+    CreateInformationPanel(client);
+    CreateMenu();
+}
+
+// The view inside its lowered panel, whose colour is the view's background.
+void TMainForm::CreateView(QWidget* client)
+{
+    constexpr int kViewBevel = 2; // the panel's two bevels, one pixel each
     Panel1 = new QFrame(client);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel1->setLineWidth(2);
+    Panel1->setLineWidth(kViewBevel);
     Panel1->setAutoFillBackground(true);
-    Panel1->setGeometry(8, 0, 265, 265);
+    Panel1->setGeometry(
+        8, 0, render::kViewSize + 2 * kViewBevel, render::kViewSize + 2 * kViewBevel);
 
     PaintBox1 = new ViewBox(Panel1);
     PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
-    PaintBox1->setGeometry(2, 2, 261, 261);
+    PaintBox1->setGeometry(kViewBevel, kViewBevel, render::kViewSize, render::kViewSize);
+}
 
+// The index field and the four arrow buttons.
+void TMainForm::CreateNavigation(QWidget* client)
+{
     Label4 = AddLabel(client, "Label4", QStringLiteral("Index"), 275, 3);
-    MaskEdit1 = new IndexField(client);
-    MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
-    MaskEdit1->setGeometry(304, 0, 46, 21);
-    MaskEdit1->setAccessibleName(Label4->text());
+    MaskEdit1 = AddLabelledControl<IndexField>(client, "MaskEdit1", { 304, 0, 46, 21 }, Label4);
     MaskEdit1->setEnabled(false);
-    Label4->setBuddy(MaskEdit1);
 
     const struct {
         QToolButton*& button;
@@ -145,26 +144,20 @@ void TMainForm::CreateControls()
         b.button->setGeometry(b.left, 24, 23, 22);
         b.button->setEnabled(false);
     }
+}
 
+// The two colour selectors, the background chooser and the palette log below them.
+void TMainForm::CreateSelectors(QWidget* client)
+{
     Label3 = AddLabel(client, "Label3", QStringLiteral("Color 1"), 280, 56);
     Label2 = AddLabel(client, "Label2", QStringLiteral("Color 2"), 336, 56);
-    ComboBoxColor11 = new SwatchComboBox(client);
-    ComboBoxColor11->setObjectName(QStringLiteral("ComboBoxColor11"));
-    ComboBoxColor11->setGeometry(280, 72, 41, 19);
-    ComboBoxColor11->setAccessibleName(Label3->text());
-    Label3->setBuddy(ComboBoxColor11);
-    ComboBoxColor22 = new SwatchComboBox(client);
-    ComboBoxColor22->setObjectName(QStringLiteral("ComboBoxColor22"));
-    ComboBoxColor22->setGeometry(336, 72, 41, 19);
-    ComboBoxColor22->setAccessibleName(Label2->text());
-    Label2->setBuddy(ComboBoxColor22);
+    ComboBoxColor11 = AddLabelledControl<SwatchComboBox>(
+        client, "ComboBoxColor11", { 280, 72, 41, 19 }, Label3);
+    ComboBoxColor22 = AddLabelledControl<SwatchComboBox>(
+        client, "ComboBoxColor22", { 336, 72, 41, 19 }, Label2);
 
     Label1 = AddLabel(client, "Label1", QStringLiteral("Background"), 296, 104);
-    ColorBox1 = new ColorBox(client);
-    ColorBox1->setObjectName(QStringLiteral("ColorBox1"));
-    ColorBox1->setGeometry(280, 120, 97, 22);
-    ColorBox1->setAccessibleName(Label1->text());
-    Label1->setBuddy(ColorBox1);
+    ColorBox1 = AddLabelledControl<ColorBox>(client, "ColorBox1", { 280, 120, 97, 22 }, Label1);
 
     Memo1 = new QPlainTextEdit(client);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -175,7 +168,10 @@ void TMainForm::CreateControls()
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setAccessibleName(QStringLiteral("Palette Encounter"));
     Memo1->hide();
+}
 
+void TMainForm::CreateInformationPanel(QWidget* client)
+{
     // The information panel sits at the bottom of the client area, which grows to make
     // room for it.
     Panel2 = new QFrame(client);
@@ -211,7 +207,10 @@ void TMainForm::CreateControls()
         label->setBuddy(f.edit);
     }
     Panel2->hide();
+}
 
+void TMainForm::CreateMenu()
+{
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("View1"));
     IndexInfo1 = view->addAction(QStringLiteral("&Index Info"));
@@ -250,14 +249,16 @@ void TMainForm::ConnectHandlers()
     connect(About1, &QAction::triggered, this, &TMainForm::About1Click);
 
     // Keys for the step buttons. They press the buttons, so they do nothing while the
-    // buttons are disabled. In the index field Ctrl+Left and Ctrl+Right keep moving the
-    // cursor, and Page Up and Page Down leave the typing position where it is.
+    // buttons are disabled. Page Down goes forward to the next entry, as in document and
+    // image viewers; Ctrl+Right and Ctrl+Left match the arrows on the buttons. In the index
+    // field Ctrl+Left and Ctrl+Right keep moving the cursor, and Page Up and Page Down
+    // leave the typing position where it is.
     const struct {
         QKeySequence keys;
         QToolButton* button;
     } keys[] = {
-        { QKeySequence(Qt::Key_PageUp), SpeedButtonStepUp },
-        { QKeySequence(Qt::Key_PageDown), SpeedButtonStepDown },
+        { QKeySequence(Qt::Key_PageDown), SpeedButtonStepUp },
+        { QKeySequence(Qt::Key_PageUp), SpeedButtonStepDown },
         { QKeySequence(Qt::CTRL | Qt::Key_Right), SpeedButtonStepUp },
         { QKeySequence(Qt::CTRL | Qt::Key_Left), SpeedButtonStepDown },
     };
@@ -270,26 +271,23 @@ void TMainForm::ConnectHandlers()
 void TMainForm::FormCreate()
 {
     m_refreshedIndexOffset = 0;
-    m_filesLoaded = false;
-    m_indexStream = {};
+    m_files = {}; // FilesLoaded false, IndexStream empty
 
-    gamedata::GameFiles files = gamedata::LocateGameFiles(*m_host);
-    m_indexPath = std::move(files.IndexPath);
-    m_graphicsPath = std::move(files.GraphicsPath);
-    m_indexStream = std::move(files.IndexStream);
-    m_graphicsStream = std::move(files.GraphicsStream);
-    m_filesLoaded = files.FilesLoaded;
-    if (files.Problem != gamedata::LocateProblem::None)
-        ShowStartupMessage(
-            QString::fromStdString(gamedata::ProblemMessage(files.Problem, files.ProblemDetail)));
+    m_files = gamedata::LocateGameFiles(*m_host);
+    if (m_files.Problem != gamedata::LocateProblem::None)
+        ShowStartupMessage(QString::fromStdString(
+            gamedata::ProblemMessage(m_files.Problem, m_files.ProblemDetail)));
 
     m_indexOffset = 0;
     m_scanningUp = false;
     m_scanningDown = false;
 
-    // The selectors' items carry no text: each is drawn as the swatch of its scheme.
+    // The selectors' items carry no text: each is drawn as the swatch of its scheme. They
+    // start on the schemes the renderer's selection starts with.
+    const render::RemapSelection startSchemes;
     for (const auto& [selector, startScheme] :
-        { std::pair { ComboBoxColor22, 11 }, std::pair { ComboBoxColor11, 22 } }) {
+        { std::pair { ComboBoxColor22, startSchemes.Color2Scheme },
+            std::pair { ComboBoxColor11, startSchemes.Color1Scheme } }) {
         for (int item = 0; item < render::kRemapSchemeCount; ++item)
             selector->addItem(QString());
         selector->setCurrentIndex(startScheme);
@@ -299,17 +297,17 @@ void TMainForm::FormCreate()
 
     ApplyDesktopColors();
 
-    if (m_filesLoaded) {
+    if (m_files.FilesLoaded) {
         MaskEdit1->setEnabled(true);
         for (QToolButton* button :
             { SpeedButtonScanDown, SpeedButtonStepDown, SpeedButtonStepUp, SpeedButtonScanUp })
             button->setEnabled(true);
     }
 
-    MaskEdit1->SetText(QStringLiteral("00000"));
+    MaskEdit1->SetText(QString(IndexField::kPositions, u'0'));
 
     SetClientHeight(kClientHeight - kInfoPanelHeight);
-    CentreOnScreen();
+    CentreOnScreen(this);
 }
 
 void TMainForm::showEvent(QShowEvent* event)
@@ -317,7 +315,7 @@ void TMainForm::showEvent(QShowEvent* event)
     // Only a shown window knows the size of its frame: centre it again then, once.
     if (!m_placed) {
         m_placed = true;
-        CentreOnScreen();
+        CentreOnScreen(this);
     }
     QMainWindow::showEvent(event);
 }
@@ -349,8 +347,8 @@ void TMainForm::FormClose()
 
 void TMainForm::FormDestroy()
 {
-    m_graphicsStream.reset();
-    m_indexStream = {};
+    m_files.GraphicsStream.reset();
+    m_files.IndexStream = {};
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)
@@ -383,7 +381,8 @@ void TMainForm::ShowStartupMessage(const QString& text)
 
 void TMainForm::ShowIndexEntry()
 {
-    gamedata::ShowIndexEntry(m_indexOffset, m_filesLoaded, m_indexStream, m_currentEntry);
+    gamedata::ShowIndexEntry(
+        m_indexOffset, m_files.FilesLoaded, m_files.IndexStream, m_currentEntry);
     const gamedata::IndexEntryTexts texts = gamedata::FormatIndexEntry(m_currentEntry);
     // A field is only written when its text changes: the change handler shows the same
     // entry more than once per step, and every write lays the text out again.
@@ -411,10 +410,10 @@ void TMainForm::MaskEdit1Change()
 {
     QString text = MaskEdit1->text();
     text.replace(IndexField::kBlank, u'0');
-    if (gamedata::SetFromEntryNumber(EntryNumberFromText(text), m_indexStream, m_indexOffset))
+    if (gamedata::SetFromEntryNumber(EntryNumberFromText(text), m_files.IndexStream, m_indexOffset))
         text = QString::number(gamedata::EntryNumber(m_indexOffset));
     ShowIndexEntry();
-    while (text.size() < kPositions)
+    while (text.size() < IndexField::kPositions)
         text.prepend(u'0');
     const bool entryChanged = m_indexOffset != m_refreshedIndexOffset;
     m_refreshedIndexOffset = m_indexOffset;
@@ -440,19 +439,15 @@ void TMainForm::ShowButtonDown(QToolButton* button, bool down)
     button->setChecked(down);
 }
 
-void TMainForm::Step(ScanDirection direction)
+void TMainForm::Step(gamedata::StepDirection direction)
 {
-    QToolButton* button = direction == ScanDirection::Up ? SpeedButtonStepUp : SpeedButtonStepDown;
+    QToolButton* button
+        = direction == gamedata::StepDirection::Up ? SpeedButtonStepUp : SpeedButtonStepDown;
     ShowButtonDown(button, true); // pressing a button of the group releases the others
     m_scanningDown = false;
     m_scanningUp = false;
-    if (direction == ScanDirection::Down) {
-        if (m_indexOffset > 15)
-            m_indexOffset -= gamedata::kIndexRecordSize;
-    } else if (gamedata::StepUpAllowed(m_indexOffset, m_indexStream)) {
-        m_indexOffset += gamedata::kIndexRecordSize;
-    }
-    m_indexOffset &= ~(gamedata::kIndexRecordSize - 1);
+    // ShowIndexEntry puts the cursor back on a record boundary.
+    gamedata::StepEntry(direction, m_files.IndexStream, m_indexOffset);
     ShowButtonDown(button, false);
     ShowIndexEntry();
     ShowEntryNumber();
@@ -460,17 +455,17 @@ void TMainForm::Step(ScanDirection direction)
 
 void TMainForm::SpeedButtonStepDownClick()
 {
-    Step(ScanDirection::Down);
+    Step(gamedata::StepDirection::Down);
 }
 
 void TMainForm::SpeedButtonStepUpClick()
 {
-    Step(ScanDirection::Up);
+    Step(gamedata::StepDirection::Up);
 }
 
-void TMainForm::Scan(ScanDirection direction)
+void TMainForm::Scan(gamedata::StepDirection direction)
 {
-    const bool up = direction == ScanDirection::Up;
+    const bool up = direction == gamedata::StepDirection::Up;
     QToolButton* button = up ? SpeedButtonScanUp : SpeedButtonScanDown;
     bool& scanning = up ? m_scanningUp : m_scanningDown;
     bool& opposite = up ? m_scanningDown : m_scanningUp;
@@ -486,14 +481,9 @@ void TMainForm::Scan(ScanDirection direction)
         opposite = false;
     }
 
-    const auto canMove = [&] {
-        return up ? gamedata::StepUpAllowed(m_indexOffset, m_indexStream)
-                  : gamedata::StepDownAllowed(m_indexOffset);
-    };
     const QPointer<TMainForm> alive(this);
     ++m_scanDepth;
-    while (canMove() && scanning) {
-        m_indexOffset += up ? gamedata::kIndexRecordSize : -gamedata::kIndexRecordSize;
+    while (scanning && gamedata::StepEntry(direction, m_files.IndexStream, m_indexOffset)) {
         ShowIndexEntry();
         ShowEntryNumber();
         // Input, paints and every other handler run here, this very handler included.
@@ -504,7 +494,7 @@ void TMainForm::Scan(ScanDirection direction)
     --m_scanDepth;
 
     // At the end of the index the button comes up; the scan's flag stays as it is.
-    if (up ? !canMove() : m_indexOffset <= 0)
+    if (up ? !gamedata::StepUpAllowed(m_indexOffset, m_files.IndexStream) : m_indexOffset <= 0)
         ShowButtonDown(button, false);
 
     if (m_scanDepth == 0 && m_deleteDeferred) {
@@ -515,12 +505,12 @@ void TMainForm::Scan(ScanDirection direction)
 
 void TMainForm::SpeedButtonScanDownClick()
 {
-    Scan(ScanDirection::Down);
+    Scan(gamedata::StepDirection::Down);
 }
 
 void TMainForm::SpeedButtonScanUpClick()
 {
-    Scan(ScanDirection::Up);
+    Scan(gamedata::StepDirection::Up);
 }
 
 void TMainForm::PaintBox1Paint(QPainter* painter)
@@ -535,7 +525,8 @@ void TMainForm::PaintBox1Paint(QPainter* painter)
     const render::RemapSelection remap { ComboBoxColor11->currentIndex(),
         ComboBoxColor22->currentIndex() };
     const std::optional<std::string> logLine = render::PaintSprite(m_currentEntry,
-        m_filesLoaded ? m_graphicsStream.get() : nullptr, m_gamePalette, remap, surface);
+        m_files.FilesLoaded ? m_files.GraphicsStream.get() : nullptr, m_gamePalette, remap,
+        surface);
 
     // One image pixel to one logical pixel, unsmoothed at any screen scale.
     painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -551,26 +542,37 @@ void TMainForm::ColorBox1Change()
     Panel1->repaint();
 }
 
+// Both colour selectors act alike: a new scheme repaints the view, which reads the choice.
 void TMainForm::ComboBoxColor11Change()
 {
-    PaintBox1->repaint();
+    SchemeChosen();
 }
 
 void TMainForm::ComboBoxColor22Change()
 {
+    SchemeChosen();
+}
+
+void TMainForm::SchemeChosen()
+{
     PaintBox1->repaint();
 }
 
+// Both colour selectors draw an item as the swatch of its scheme.
 void TMainForm::ComboBoxColor11DrawItem(QPainter& painter, int item, const QRect& itemRect)
 {
-    if (item >= 0 && item < render::kRemapSchemeCount)
-        DrawColorSwatch(painter, itemRect, ToQColor(render::SwatchColors[item]));
+    DrawSchemeItem(painter, item, itemRect);
 }
 
 void TMainForm::ComboBoxColor22DrawItem(QPainter& painter, int item, const QRect& itemRect)
 {
+    DrawSchemeItem(painter, item, itemRect);
+}
+
+void TMainForm::DrawSchemeItem(QPainter& painter, int item, const QRect& itemRect)
+{
     if (item >= 0 && item < render::kRemapSchemeCount)
-        DrawColorSwatch(painter, itemRect, ToQColor(render::SwatchColors[item]));
+        DrawColorSwatch(painter, itemRect, FromRedLow(render::SwatchColors[item]));
 }
 
 void TMainForm::SetClientHeight(int height)
@@ -604,14 +606,4 @@ void TMainForm::About1Click()
 {
     if (auto* aboutBox = findChild<TAboutBox*>(QString(), Qt::FindDirectChildrenOnly))
         aboutBox->exec();
-}
-
-void TMainForm::CentreOnScreen()
-{
-    const QScreen* screen = this->screen();
-    if (!screen)
-        return;
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <EntryCursor.h>
+#include <GameFiles.h>
 #include <GameHost.h>
 #include <GraphicsFile.h>
 #include <IndexEntry.h>
@@ -42,7 +43,6 @@ public:
     static constexpr int kClientWidth = 380;
     static constexpr int kClientHeight = 330; // with the information panel shown
     static constexpr int kInfoPanelHeight = 60;
-    static constexpr int kPositions = 5; // digits the index field is padded to
 
     // Locates the game through `host` and opens its files; a problem is reported in a
     // message box before the constructor returns.
@@ -50,10 +50,10 @@ public:
     ~TMainForm() override;
 
     // The viewer's state.
-    const std::string& IndexPath() const { return m_indexPath; }
-    const std::string& GraphicsPath() const { return m_graphicsPath; }
-    const gamedata::SpriteIndex& IndexStream() const { return m_indexStream; }
-    bool FilesLoaded() const { return m_filesLoaded; }
+    const std::string& IndexPath() const { return m_files.IndexPath; }
+    const std::string& GraphicsPath() const { return m_files.GraphicsPath; }
+    const gamedata::SpriteIndex& IndexStream() const { return m_files.IndexStream; }
+    bool FilesLoaded() const { return m_files.FilesLoaded; }
     const gamedata::TIndexEntry& CurrentEntry() const { return m_currentEntry; }
     int32_t IndexOffset() const { return m_indexOffset; }
     bool ScanningUp() const { return m_scanningUp; }
@@ -110,9 +110,12 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    enum class ScanDirection { Down, Up };
-
     void CreateControls();
+    void CreateView(QWidget* client);
+    void CreateNavigation(QWidget* client);
+    void CreateSelectors(QWidget* client);
+    void CreateInformationPanel(QWidget* client);
+    void CreateMenu();
     void ConnectHandlers();
     void FormCreate();
     void FormClose();
@@ -121,21 +124,19 @@ private:
     void ShowStartupMessage(const QString& text);
     void ShowIndexEntry();
     void ShowEntryNumber();
-    void Scan(ScanDirection direction);
-    void Step(ScanDirection direction);
+    void Scan(gamedata::StepDirection direction);
+    void Step(gamedata::StepDirection direction);
     void ShowButtonDown(QToolButton* button, bool down);
     void SetClientHeight(int height);
-    void CentreOnScreen();
     void ApplyDesktopColors();
     void SetViewBackground();
+    void SchemeChosen();
+    void DrawSchemeItem(QPainter& painter, int item, const QRect& itemRect);
 
     std::unique_ptr<gamedata::GameHost> m_host;
 
-    std::string m_indexPath;
-    std::string m_graphicsPath;
-    gamedata::SpriteIndex m_indexStream;
-    std::unique_ptr<gamedata::GraphicsFile> m_graphicsStream;
-    bool m_filesLoaded = false;
+    // IndexPath, GraphicsPath, IndexStream, GraphicsStream and FilesLoaded, as located.
+    gamedata::GameFiles m_files;
     gamedata::TIndexEntry m_currentEntry;
     int32_t m_indexOffset = 0;
     render::TGamePalette m_gamePalette;

@@ -1,24 +1,16 @@
 #include "SwatchComboBox.h"
 
-#include "ListPopupStyle.h"
-
 #include <QAbstractItemView>
 #include <QPainter>
-#include <QStyleOptionComboBox>
 #include <QStylePainter>
-#include <QStyledItemDelegate>
 
 namespace {
 
 // Hands every list item to the box's draw-item callback; draws no panel, text or
 // selection of its own, so the list's background shows in the frame around each item.
-class SwatchItemDelegate : public QStyledItemDelegate {
+class SwatchItemDelegate : public OwnerDrawnItemDelegate<SwatchComboBox> {
 public:
-    explicit SwatchItemDelegate(SwatchComboBox* box)
-        : QStyledItemDelegate(box)
-        , m_box(box)
-    {
-    }
+    using OwnerDrawnItemDelegate::OwnerDrawnItemDelegate;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
         const QModelIndex& index) const override
@@ -30,20 +22,14 @@ public:
     {
         return QSize(SwatchComboBox::kItemHeight, SwatchComboBox::kItemHeight);
     }
-
-private:
-    SwatchComboBox* m_box;
 };
 
 } // namespace
 
 SwatchComboBox::SwatchComboBox(QWidget* parent)
-    : QComboBox(parent)
+    : OwnerDrawnComboBox(kVisibleItems, parent)
 {
-    setEditable(false);
-    setStyle(ListPopupStyle());
     setItemDelegate(new SwatchItemDelegate(this));
-    setMaxVisibleItems(kVisibleItems);
 }
 
 void SwatchComboBox::SetDrawItem(DrawItemHandler drawItem)
@@ -67,10 +53,7 @@ void SwatchComboBox::DrawItem(QPainter& painter, int item, const QRect& itemRect
 
 QRect SwatchComboBox::CurrentItemRect() const
 {
-    QStyleOptionComboBox option;
-    initStyleOption(&option);
-    QRect field
-        = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    QRect field = EditFieldRect();
     if (field.height() > kItemHeight)
         field = QRect(field.left(), field.top() + (field.height() - kItemHeight) / 2, field.width(),
             kItemHeight);
@@ -80,11 +63,7 @@ QRect SwatchComboBox::CurrentItemRect() const
 void SwatchComboBox::paintEvent(QPaintEvent*)
 {
     QStylePainter painter(this);
-    QStyleOptionComboBox option;
-    initStyleOption(&option);
-    option.currentText.clear();
-    option.currentIcon = QIcon();
-    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    PaintEmptyBox(painter);
 
     // The field behind the item is the list's background, as in the dropped-down list.
     const QRect item = CurrentItemRect();

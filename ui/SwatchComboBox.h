@@ -1,7 +1,8 @@
 #pragma once
 
+#include "OwnerDrawnComboBox.h"
+
 #include <QColor>
-#include <QComboBox>
 #include <QRect>
 #include <functional>
 
@@ -11,7 +12,7 @@ class QPainter;
 // dropped-down list and in the closed box, is painted only by the draw-item callback, with
 // no text and no selection highlight of its own. Items are 13 pixels high and the list
 // shows 16 of them at a time. The box cannot be edited.
-class SwatchComboBox : public QComboBox {
+class SwatchComboBox : public OwnerDrawnComboBox {
 public:
     using DrawItemHandler = std::function<void(QPainter& painter, int item, const QRect& itemRect)>;
 

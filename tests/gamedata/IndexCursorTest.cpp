@@ -122,6 +122,37 @@ TEST(EntryCursor, StepsStayInsideTheIndex)
     EXPECT_TRUE(StepDownAllowed(16));
 }
 
+TEST(EntryCursor, StepMovesOneRecordWhenAllowed)
+{
+    const struct {
+        const char* name;
+        size_t indexSize;
+        StepDirection direction;
+        int32_t from;
+        int32_t to;
+        bool moved;
+    } cases[] = {
+        { "up inside", 160, StepDirection::Up, 32, 48, true },
+        { "up onto the last record", 160, StepDirection::Up, 128, 144, true },
+        { "up on the last record", 160, StepDirection::Up, 144, 144, false },
+        { "up on a 16-byte index", 16, StepDirection::Up, 0, 0, false },
+        { "up on an empty index", 0, StepDirection::Up, 0, 0, false },
+        { "up onto the last whole record", 100, StepDirection::Up, 64, 80, true },
+        { "up past the last whole record", 100, StepDirection::Up, 80, 80, false },
+        { "down inside", 160, StepDirection::Down, 48, 32, true },
+        { "down onto entry 0", 160, StepDirection::Down, 16, 0, true },
+        { "down on entry 0", 160, StepDirection::Down, 0, 0, false },
+        { "down below one record", 160, StepDirection::Down, 15, 15, false },
+        { "down on an empty index", 0, StepDirection::Down, 0, 0, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int32_t offset = c.from;
+        EXPECT_EQ(StepEntry(c.direction, IndexOfSize(c.indexSize), offset), c.moved);
+        EXPECT_EQ(offset, c.to);
+    }
+}
+
 TEST(EntryCursor, ShowIndexEntryRoundsAndReadsOnlyWhenLoaded)
 {
     const SpriteIndex index = IndexOfSize(100);

@@ -22,7 +22,8 @@ class TestView {
 public:
     static constexpr render::Color kBackground = render::PackColor(0x12, 0x34, 0x56);
 
-    explicit TestView(int width = 261, int height = 261, render::Color background = kBackground)
+    explicit TestView(int width = render::kViewSize, int height = render::kViewSize,
+        render::Color background = kBackground)
         : m_pixels(static_cast<size_t>(width) * static_cast<size_t>(height))
         , m_surface(m_pixels.data(), width, height, width)
     {

@@ -110,14 +110,18 @@ void IndexFieldTest::Typing_data()
     QTest::newRow("cut blanks the selection") << "12345" << 3 << ""
                                               << "{shift-left}{shift-left}{cut}"
                                               << "1__45" << 1 << 1;
-    // Program texts: one longer than the five positions is typed over without growing,
-    // one shorter is typed into as if right-aligned behind blanks.
+    // Program texts: typing keeps to the five positions whatever the text's length. One
+    // longer than five is typed into its first five characters and loses the rest; one
+    // shorter is typed into as if right-aligned behind blanks.
     QTest::newRow("long text, typed over") << "100000" << 0 << ""
                                            << "2"
-                                           << "200000" << 1 << 1;
-    QTest::newRow("long text, never longer") << "100000" << 6 << ""
-                                             << "7"
-                                             << "100000" << 6 << 0;
+                                           << "20000" << 1 << 1;
+    QTest::newRow("long text, five digits at most") << "100000" << 0 << ""
+                                                    << "234567"
+                                                    << "23456" << 5 << 5;
+    QTest::newRow("long text, typed past the fifth") << "100000" << 6 << ""
+                                                     << "7"
+                                                     << "100000" << 6 << 0;
     QTest::newRow("short text") << "3" << 0 << ""
                                 << "7"
                                 << "____7" << 5 << 1;

@@ -61,17 +61,17 @@ inline spritewriter::SpriteFileWriter SmallSet(int count)
     corner.At(0, 0) = 226;
     corner.At(2, 0) = 10;
     corner.At(2, 1) = 20;
-    writer.Add({ 0, 3, 2, -1, -1, spritewriter::kFlagsPlain }, spritewriter::EncodePlain(corner));
+    writer.Add({ 0, 3, 2, -1, -1, gamedata::kFlagsPlain }, spritewriter::EncodePlain(corner));
     Picture remap(2, 1);
     remap.At(0, 0) = 249;
     remap.At(1, 0) = 208;
-    writer.Add({ 0, 2, 1, 0, 0, spritewriter::kFlagsPlain }, spritewriter::EncodePlain(remap));
-    writer.AddRecord({ 0x1A2B0, 236, 0, 10, 0, spritewriter::kFlagsPalette });
+    writer.Add({ 0, 2, 1, 0, 0, gamedata::kFlagsPlain }, spritewriter::EncodePlain(remap));
+    writer.AddRecord({ 0x1A2B0, 236, 0, 10, 0, gamedata::kFlagsPalette });
     Picture diagonal(2, 2);
     diagonal.At(0, 0) = 226;
     diagonal.At(1, 1) = 10;
     writer.Add(
-        { 0, 2, 2, 0, 0, spritewriter::kFlagsRunLength }, *spritewriter::EncodeRunLength(diagonal));
+        { 0, 2, 2, 0, 0, gamedata::kFlagsRunLength }, *spritewriter::EncodeRunLength(diagonal));
     AddBlankEntries(writer, count - static_cast<int>(writer.EntryCount()));
     return writer;
 }
@@ -129,7 +129,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Paint) {
-            const int entry = m_form.IndexOffset() / 16;
+            const int entry = static_cast<int>(gamedata::EntryNumber(m_form.IndexOffset()));
             Entries.push_back(entry);
             if (m_action && entry == m_atEntry) {
                 auto action = std::move(m_action);

@@ -28,7 +28,7 @@ struct Viewer {
         Watch->Clear();
     }
 
-    int Entry() const { return Form->IndexOffset() / 16; }
+    int Entry() const { return static_cast<int>(gamedata::EntryNumber(Form->IndexOffset())); }
 
     // Puts the cursor on `entry` the way the user would, by typing it over the field.
     void TypeEntry(int entry)
@@ -291,7 +291,7 @@ void MainNavigationTest::ClosingDuringAScanEndsScanAndProgram()
     // until then, so the flags and the cursor are read inside it.
     connect(form->SpeedButtonScanUp, &QToolButton::clicked, form, [&] {
         scanEnded = true;
-        lastEntry = form->IndexOffset() / 16;
+        lastEntry = static_cast<int>(gamedata::EntryNumber(form->IndexOffset()));
     });
     QTimer::singleShot(0, form->SpeedButtonScanUp, &QToolButton::click);
 
@@ -338,17 +338,18 @@ void MainNavigationTest::StepKeys()
     viewer.Form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(viewer.Form.get()));
 
-    // In the index field: Page Up and Page Down step and leave the typing position alone;
-    // Ctrl+arrows move the cursor as in any text field.
+    // In the index field: Page Down steps forward to the next entry and Page Up back, and
+    // both leave the typing position alone; Ctrl+arrows move the cursor as in any text
+    // field.
     viewer.Form->MaskEdit1->setFocus();
     viewer.Form->MaskEdit1->setCursorPosition(3);
-    QTest::keyClick(viewer.Form->MaskEdit1, Qt::Key_PageUp);
-    QTest::keyClick(viewer.Form->MaskEdit1, Qt::Key_PageUp);
+    QTest::keyClick(viewer.Form->MaskEdit1, Qt::Key_PageDown);
+    QTest::keyClick(viewer.Form->MaskEdit1, Qt::Key_PageDown);
     QCOMPARE(viewer.Entry(), 2);
     QCOMPARE(viewer.Form->MaskEdit1->cursorPosition(), 3);
     QTest::keyClicks(viewer.Form->MaskEdit1, "4");
     QCOMPARE(viewer.Entry(), 42);
-    QTest::keyClick(viewer.Form->MaskEdit1, Qt::Key_PageDown);
+    QTest::keyClick(viewer.Form->MaskEdit1, Qt::Key_PageUp);
     QCOMPARE(viewer.Entry(), 41);
     QTest::keyClick(viewer.Form->MaskEdit1, Qt::Key_Right, Qt::ControlModifier);
     QCOMPARE(viewer.Entry(), 41);

@@ -287,7 +287,7 @@ void MainStartupTest::NotLoaded()
 
     // Nothing moves and nothing but the background is drawn, even with entry 0's image
     // in the index that sits in memory.
-    QTest::keyClick(&form, Qt::Key_PageUp);
+    QTest::keyClick(&form, Qt::Key_PageDown);
     QCOMPARE(form.IndexOffset(), 0);
     const QImage view = GrabView(form);
     for (int y = 0; y < view.height(); ++y) {

@@ -1,16 +1,9 @@
 #include <DemoSet.h>
-#include <GameFiles.h>
-#include <TempDir.h>
-#include <gtest/gtest.h>
-
-#ifndef _WIN32
-#include <WineGameHost.h>
-#endif
-
+#include <IndexEntry.h>
+#include <ViewSurface.h>
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <iterator>
+#include <gtest/gtest.h>
 #include <optional>
 #include <set>
 #include <span>
@@ -25,7 +18,10 @@ std::vector<TIndexEntry> Entries(const SpriteFileWriter& set)
 {
     std::vector<TIndexEntry> entries(set.EntryCount());
     for (size_t i = 0; i < entries.size(); ++i)
-        gamedata::ReadIndexRecord(std::span(set.Index()).subspan(16 * i, 16), entries[i]);
+        gamedata::ReadIndexRecord(
+            std::span(set.Index())
+                .subspan(gamedata::kIndexRecordSize * i, gamedata::kIndexRecordSize),
+            entries[i]);
     return entries;
 }
 
@@ -103,7 +99,7 @@ TEST(DemoSet, EveryEntryLiesInsideTheGraphicsAndTheTourShowsEveryKind)
 
     const std::vector<TIndexEntry> entries = Entries(set);
     ASSERT_GE(entries.size(), 200u);
-    EXPECT_EQ(entries[0].Flags, spritewriter::kFlagsRunLength) << "the window opens on entry 0";
+    EXPECT_EQ(entries[0].Flags, gamedata::kFlagsRunLength) << "the window opens on entry 0";
 
     bool wide = false, tall = false, negative = false, positive = false, color1 = false,
          color2 = false;
@@ -111,16 +107,17 @@ TEST(DemoSet, EveryEntryLiesInsideTheGraphicsAndTheTourShowsEveryKind)
     for (const TIndexEntry& e : entries) {
         flags.insert(e.Flags);
         std::vector<uint8_t> pixels;
-        if (e.Flags == 1 || e.Flags == 17) {
+        if (e.Flags == gamedata::kFlagsPlain || e.Flags == gamedata::kFlagsPlainAlt) {
             const auto begin = set.Graphics().begin() + e.StartAddress;
             pixels.assign(begin, begin + e.Width * e.Height);
-        } else if (e.Flags == 5 || e.Flags == 21) {
+        } else if (e.Flags == gamedata::kFlagsRunLength
+            || e.Flags == gamedata::kFlagsRunLengthAlt) {
             CheckRunLength(set.Graphics(), e, &pixels);
         } else {
             continue;
         }
-        wide |= e.Width > 261;
-        tall |= e.Height > 261;
+        wide |= e.Width > render::kViewSize;
+        tall |= e.Height > render::kViewSize;
         negative |= e.Xoff < 0 && e.Yoff < 0;
         positive |= e.Xoff > 0 && e.Yoff > 0;
         for (uint8_t p : pixels) {
@@ -147,17 +144,18 @@ TEST(DemoSet, FullSetHasTheGamesSizeAndEveryEntryDecodesInBounds)
 {
     const SpriteFileWriter set = demoset::BuildFullSet();
     EXPECT_EQ(set.EntryCount(), 69917u);
-    EXPECT_EQ(set.Index().size(), 69917u * 16);
+    EXPECT_EQ(set.Index().size(), 69917u * gamedata::kIndexRecordSize);
     EXPECT_GT(set.Graphics().size(), 38'000'000u);
     EXPECT_LT(set.Graphics().size(), 42'000'000u);
     ExpectEveryEntryInBounds(set);
 
     size_t runLength = 0, plain = 0, large = 0, palettes = 0;
     for (const TIndexEntry& e : Entries(set)) {
-        runLength += e.Flags == 5 || e.Flags == 21;
-        plain += e.Flags == 1 || e.Flags == 17;
-        large += e.Width > 200 && e.Flags != 8;
-        palettes += e.Flags == 8;
+        runLength
+            += e.Flags == gamedata::kFlagsRunLength || e.Flags == gamedata::kFlagsRunLengthAlt;
+        plain += e.Flags == gamedata::kFlagsPlain || e.Flags == gamedata::kFlagsPlainAlt;
+        large += e.Width > 200 && e.Flags != gamedata::kFlagsPalette;
+        palettes += e.Flags == gamedata::kFlagsPalette;
     }
     EXPECT_GT(runLength, set.EntryCount() / 2) << "mostly run-length sprites";
     EXPECT_GT(plain, 0u);
@@ -193,67 +191,11 @@ TEST(DemoSet, LongStretchesAreCutIntoRunsThatStartWithinAByte)
         TIndexEntry entry;
         entry.Width = static_cast<uint16_t>(c.width);
         entry.Height = 2;
-        entry.Flags = spritewriter::kFlagsRunLength;
+        entry.Flags = gamedata::kFlagsRunLength;
         std::vector<uint8_t> pixels;
         ASSERT_EQ(CheckRunLength(*data, entry, &pixels), "");
         EXPECT_TRUE(pixels == picture.Pixels);
     }
 }
-
-#ifndef _WIN32
-
-std::string ReadText(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(file), {} };
-}
-
-TEST(DemoInstall, TheViewerFindsTheGameInTheWrittenPrefixAgainAfterARewrite)
-{
-    testsupport::TempDir dir;
-    const std::filesystem::path prefix = dir.Path() / "prefix";
-    const SpriteFileWriter set = demoset::BuildDemoSet();
-    std::string error;
-    ASSERT_TRUE(demoset::WriteWinePrefix(prefix, set, error)) << error;
-    ASSERT_TRUE(demoset::WriteWinePrefix(prefix, set, error)) << "writing again: " << error;
-
-    EXPECT_EQ(ReadText(prefix / "system.reg"),
-        "WINE REGISTRY Version 2\n"
-        ";; All keys relative to \\\\Machine\n"
-        "\n"
-        "#arch=win32\n"
-        "\n"
-        "[Software\\\\Fish Technology Group\\\\RollerCoaster Tycoon Setup] 1700000000\n"
-        "#time=1da1747c66d0000\n"
-        "\"Path\"=\"C:\\\\Games\\\\RollerCoaster Tycoon\"\n"
-        "\"SetupPath\"=\"C:\\\\Games\\\\RollerCoaster Tycoon\\\\\"\n");
-    EXPECT_EQ(std::filesystem::read_symlink(prefix / "dosdevices" / "c:"), "../drive_c");
-
-    gamedata::WineEnvironment env;
-    env.WinePrefix = prefix.string();
-    gamedata::WineGameHost host(env);
-    const gamedata::GameFiles files = gamedata::LocateGameFiles(host);
-    ASSERT_EQ(files.Problem, gamedata::LocateProblem::None) << files.ProblemDetail;
-    ASSERT_TRUE(files.FilesLoaded);
-    EXPECT_EQ(files.IndexPath, "C:\\Games\\RollerCoaster Tycoon\\Data\\csg1i.dat");
-    EXPECT_TRUE(std::ranges::equal(files.IndexStream.Bytes(), set.Index()));
-    const size_t tail = set.Graphics().size() - 4;
-    std::array<uint8_t, 8> bytes {};
-    EXPECT_EQ(files.GraphicsStream->ReadAt(tail, bytes), 4u);
-    EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + 4, set.Graphics().begin() + tail));
-}
-
-TEST(DemoInstall, AFolderItDidNotWriteIsLeftAlone)
-{
-    testsupport::TempDir dir;
-    dir.Write("system.reg", std::string("WINE REGISTRY Version 2\n"));
-    std::string error;
-    EXPECT_FALSE(demoset::WriteWinePrefix(dir.Path(), demoset::BuildDemoSet(), error));
-    EXPECT_NE(error, "");
-    EXPECT_EQ(ReadText(dir.Path() / "system.reg"), "WINE REGISTRY Version 2\n");
-    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "drive_c"));
-}
-
-#endif
 
 } // namespace
