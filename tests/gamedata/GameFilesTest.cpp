@@ -1,5 +1,6 @@
 #include <FakeGameHost.h>
 #include <GameFiles.h>
+#include <SpecialFiles.h>
 #include <TempDir.h>
 #include <gtest/gtest.h>
 
@@ -136,6 +137,69 @@ TEST(GameFiles, UnreadableIndexIsReportedWithTheSystemsReason)
     const GameFiles files = LocateGameFiles(game.host);
     EXPECT_EQ(files.Problem, LocateProblem::IndexFileUnreadable);
     EXPECT_EQ(files.ProblemDetail, "Permission denied");
+}
+
+// Whatever sits at the index or the graphics path, start-up ends at once with the file's
+// "Could not read" or "Could not open" message: nothing waits for a pipe's writer or reads
+// from a device.
+TEST(GameFiles, NeverWaitsOnWhatIsNotAFile)
+{
+    TempDir special;
+    const std::vector<testsupport::SpecialFile> files
+        = testsupport::MakeSpecialFiles(special.Path());
+    std::vector<std::filesystem::path> pipes;
+    for (const auto& f : files)
+        pipes.push_back(f.path);
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const struct {
+            const char* windowsPath;
+            LocateProblem problem;
+            std::string message;
+        } places[] = {
+            { "D:\\Games\\Park\\Data\\csg1i.dat", LocateProblem::IndexFileUnreadable,
+                "Could not read graphics index file (csg1i.dat) (" + f.reason
+                    + ") - cannot load graphics files." },
+            { "C:\\Park\\Data\\csg1.dat", LocateProblem::GraphicsFileUnreadable,
+                "Could not open graphics file (csg1.dat) (" + f.reason
+                    + ") - cannot load graphics files." },
+        };
+        for (const auto& place : places) {
+            SCOPED_TRACE(place.windowsPath);
+            Installed game;
+            game.host.Files[place.windowsPath] = f.path;
+            GameFiles located;
+            EXPECT_TRUE(testsupport::FinishesWithin(
+                std::chrono::seconds(1), [&] { located = LocateGameFiles(game.host); }, pipes));
+            EXPECT_EQ(located.Problem, place.problem);
+            EXPECT_FALSE(located.FilesLoaded);
+            EXPECT_EQ(ProblemMessage(located.Problem, located.ProblemDetail), place.message);
+        }
+    }
+}
+
+TEST(GraphicsFile, ReadWholeFileReadsAllAndKeepsToTheCap)
+{
+    TempDir dir;
+    std::vector<uint8_t> big(200000);
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<uint8_t>(i * 7);
+    std::vector<uint8_t> content;
+    std::string error;
+    ASSERT_TRUE(ReadWholeFile(dir.Write("big.dat", big), kMaxIndexFileSize, content, error))
+        << error;
+    EXPECT_EQ(content, big);
+    ASSERT_TRUE(ReadWholeFile(dir.Write("empty.dat", std::string()), 16, content, error));
+    EXPECT_TRUE(content.empty());
+
+    const uint64_t mib = 1024 * 1024;
+    EXPECT_TRUE(
+        ReadWholeFile(dir.Write("capped.dat", std::vector<uint8_t>(mib)), mib, content, error))
+        << error;
+    EXPECT_EQ(content.size(), mib);
+    EXPECT_FALSE(
+        ReadWholeFile(dir.Write("over.dat", std::vector<uint8_t>(mib + 1)), mib, content, error));
+    EXPECT_EQ(error, "it is larger than 1 MiB");
 }
 
 TEST(GraphicsFile, SurvivesTheFileBeingTruncatedWhileOpen)
