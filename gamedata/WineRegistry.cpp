@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 namespace gamedata {
 
@@ -315,6 +316,41 @@ std::vector<std::string> RegistryKeyViews(std::string_view keyName, bool is64Bit
         views.push_back(std::string(software) + "wow6432node\\" + plain.substr(software.size()));
     views.push_back(std::move(plain));
     return views;
+}
+
+bool MayHoldKey(std::string_view text, std::string_view keyName)
+{
+    const size_t lastSeparator = keyName.find_last_of('\\');
+    const std::string needle = FoldCase(
+        lastSeparator == std::string_view::npos ? keyName : keyName.substr(lastSeparator + 1));
+    const size_t n = needle.size();
+    if (n == 0)
+        return true;
+    if (text.size() < n)
+        return false;
+    // Horspool's search over case-folded bytes: on a mismatch, skip by how far the text's
+    // byte under the needle's end lies from that byte's last place in the needle.
+    size_t skip[256];
+    std::fill(std::begin(skip), std::end(skip), n);
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const auto c = static_cast<unsigned char>(needle[i]);
+        skip[c] = n - 1 - i;
+        if (c >= 'a' && c <= 'z')
+            skip[c - 'a' + 'A'] = n - 1 - i;
+    }
+    const char last = needle[n - 1];
+    for (size_t pos = 0; pos + n <= text.size();) {
+        const char c = text[pos + n - 1];
+        if (FoldAscii(c) == last) {
+            size_t i = 0;
+            while (i + 1 < n && FoldAscii(text[pos + i]) == needle[i])
+                ++i;
+            if (i + 1 == n)
+                return true;
+        }
+        pos += skip[static_cast<unsigned char>(c)];
+    }
+    return false;
 }
 
 RegistryValue WineRegistryKey::Read(std::string_view valueName) const

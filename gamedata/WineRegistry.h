@@ -67,6 +67,13 @@ private:
 // to lower case. "\Software\Vendor" and "software\VENDOR" give the same name.
 std::string FoldRegistryName(std::string_view name);
 
+// A cheap test before parsing: false when `text` cannot hold the key `keyName` because the
+// key's last name (say "RollerCoaster Tycoon Setup") appears nowhere in it, in any ASCII
+// case. Wine writes letters, digits and spaces in key names as they are, so a registry
+// that holds the key holds that text; the search skips through the text without decoding
+// a line.
+bool MayHoldKey(std::string_view text, std::string_view keyName);
+
 // The names under which a 32-bit program finds `keyName` (with or without its leading
 // backslash), most preferred first: in a 64-bit prefix its view of "Software\..." is
 // "Software\Wow6432Node\...", and the plain key is the fallback.

@@ -140,8 +140,9 @@ struct Home {
 
     WineEnvironment Env(const std::string& winePrefix = {}) const
     {
-        return { winePrefix.empty() ? std::string() : (dir.Path() / winePrefix).string(),
-            home.string() };
+        return { .WinePrefix
+            = winePrefix.empty() ? std::string() : (dir.Path() / winePrefix).string(),
+            .Home = home.string() };
     }
 };
 
@@ -211,7 +212,7 @@ const std::vector<uint8_t> kIndexBytes(48, 0x11);
 struct Installed {
     TempDir dir;
     fs::path pfx = dir.Path() / "pfx";
-    WineEnvironment env { pfx.string(), (dir.Path() / "home").string() };
+    WineEnvironment env { .WinePrefix = pfx.string(), .Home = (dir.Path() / "home").string() };
 
     Installed()
     {
