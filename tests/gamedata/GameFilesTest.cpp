@@ -126,6 +126,65 @@ TEST(GameFiles, EachMissingPieceStopsWithItsOwnMessage)
     }
 }
 
+// Beyond the game's own layout: csg1.1 for the graphics, and the Steam release's
+// RCTdeluxe_install folder for both files; the game's own names win when they exist.
+TEST(GameFiles, AcceptsTheReleasesOtherNames)
+{
+    const std::string index = "D:\\Games\\Park\\Data\\csg1i.dat";
+    const std::string graphics = "C:\\Park\\Data\\csg1.dat";
+    const std::string steamIndex = "D:\\Games\\Park\\RCTdeluxe_install\\Data\\csg1i.dat";
+    const std::string cdGraphics = "C:\\Park\\Data\\csg1.1";
+    const std::string steamGraphics = "C:\\Park\\RCTdeluxe_install\\Data\\csg1.dat";
+    const std::string steamCdGraphics = "C:\\Park\\RCTdeluxe_install\\Data\\csg1.1";
+    const struct {
+        const char* name;
+        std::vector<std::string> present; // besides nothing: the folders hold only these
+        std::string indexPath;
+        std::string graphicsPath;
+        LocateProblem problem;
+    } cases[] = {
+        { "the game's own names", { index, graphics, steamIndex, cdGraphics, steamGraphics }, index,
+            graphics, LocateProblem::None },
+        { "csg1.1 when csg1.dat is absent", { index, cdGraphics, steamGraphics }, index, cdGraphics,
+            LocateProblem::None },
+        { "the Steam release's folder", { steamIndex, steamGraphics, steamCdGraphics }, steamIndex,
+            steamGraphics, LocateProblem::None },
+        { "csg1.1 in the Steam release's folder", { steamIndex, steamCdGraphics }, steamIndex,
+            steamCdGraphics, LocateProblem::None },
+        { "no index under any name", { cdGraphics }, index, "", LocateProblem::IndexFileMissing },
+        { "no graphics under any name", { steamIndex }, steamIndex, graphics,
+            LocateProblem::GraphicsFileMissing },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Installed game;
+        game.host.Files.clear();
+        for (const std::string& path : c.present) {
+            const bool isIndex = path.ends_with("csg1i.dat");
+            game.host.Files[path] = game.dir.Write(isIndex ? "setup/csg1i.dat" : "data/csg1.dat",
+                isIndex ? kIndexBytes : kGraphicsBytes);
+        }
+        const GameFiles files = LocateGameFiles(game.host);
+        EXPECT_EQ(files.Problem, c.problem);
+        EXPECT_EQ(files.FilesLoaded, c.problem == LocateProblem::None);
+        EXPECT_EQ(files.IndexPath, c.indexPath);
+        EXPECT_EQ(files.GraphicsPath, c.graphicsPath);
+    }
+    // The messages name the game's own files whatever else was tried.
+    EXPECT_EQ(ProblemMessage(LocateProblem::GraphicsFileMissing),
+        "Could not find graphics file (csg1.dat) - cannot load graphics files.");
+}
+
+TEST(GameFiles, TheGamesOwnNameWinsEvenWhenItCannotBeRead)
+{
+    Installed game;
+    game.host.Files["C:\\Park\\Data\\csg1.dat"] = game.dir.Path();
+    game.host.Files["C:\\Park\\Data\\csg1.1"] = game.dir.Write("data/csg1.1", kGraphicsBytes);
+    const GameFiles files = LocateGameFiles(game.host);
+    EXPECT_EQ(files.Problem, LocateProblem::GraphicsFileUnreadable);
+    EXPECT_EQ(files.GraphicsPath, "C:\\Park\\Data\\csg1.dat");
+}
+
 // POSIX permissions and truncate(); the Windows tests cover the same on Win32.
 #ifndef _WIN32
 TEST(GameFiles, UnreadableIndexIsReportedWithTheSystemsReason)
