@@ -42,6 +42,43 @@ std::optional<std::string> ReadTextFile(const fs::path& path, uint64_t maxBytes)
     return std::string(bytes.begin(), bytes.end());
 }
 
+// Whether the file at `path` may hold the key `search` looks for, read piece by piece
+// into `buffer` (which the caller keeps from file to file) so that a registry without the
+// key is passed over without being held whole or parsed. False when it cannot be read or
+// is larger than `maxBytes`.
+bool FileMayHoldKey(const fs::path& path, uint64_t maxBytes, const KeyNameSearch& search,
+    std::vector<uint8_t>& buffer)
+{
+    constexpr size_t kPiece = 256 * 1024;
+    std::string error;
+    const std::unique_ptr<GraphicsFile> file = GraphicsFile::Open(path, error);
+    if (!file)
+        return false;
+    const std::optional<uint64_t> size = file->Size(error);
+    if (!size || *size > maxBytes)
+        return false;
+    const size_t keep = search.Length() > 0 ? search.Length() - 1 : 0;
+    buffer.resize(keep + kPiece);
+    size_t kept = 0; // bytes at the buffer's start carried over from the piece before
+    uint64_t offset = 0;
+    while (offset <= maxBytes) {
+        const std::optional<size_t> got
+            = file->ReadSome(offset, std::span(buffer).subspan(kept, kPiece), error);
+        if (!got)
+            return false;
+        if (*got == 0)
+            return false;
+        offset += *got;
+        const size_t filled = kept + *got;
+        if (search.In(std::string_view(reinterpret_cast<const char*>(buffer.data()), filled)))
+            return true;
+        kept = std::min(keep, filled);
+        std::copy(buffer.begin() + static_cast<std::ptrdiff_t>(filled - kept),
+            buffer.begin() + static_cast<std::ptrdiff_t>(filled), buffer.begin());
+    }
+    return false;
+}
+
 // The entries of `folder` in name order; none when it cannot be listed.
 std::vector<fs::path> FolderEntries(const fs::path& folder)
 {
@@ -281,10 +318,14 @@ std::optional<PrefixKey> FindPrefixWithKey(const WineEnvironment& env, std::stri
     // whether the prefix is 64-bit.
     const std::vector<std::string> views = RegistryKeyViews(keyPath, true);
     const std::vector<std::string_view> onlyKeys(views.begin(), views.end());
+    const KeyNameSearch search(keyPath);
+    std::vector<uint8_t> buffer;
     for (const fs::path& prefix : CandidatePrefixes(env)) {
-        const std::optional<std::string> text
-            = ReadTextFile(prefix / "system.reg", kMaxRegistryFileSize);
-        if (!text || !MayHoldKey(*text, keyPath))
+        const fs::path file = prefix / "system.reg";
+        if (!FileMayHoldKey(file, kMaxRegistryFileSize, search, buffer))
+            continue;
+        const std::optional<std::string> text = ReadTextFile(file, kMaxRegistryFileSize);
+        if (!text)
             continue;
         const std::optional<WineRegistry> registry = WineRegistry::Parse(*text, onlyKeys);
         if (!registry)

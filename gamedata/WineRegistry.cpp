@@ -318,39 +318,49 @@ std::vector<std::string> RegistryKeyViews(std::string_view keyName, bool is64Bit
     return views;
 }
 
-bool MayHoldKey(std::string_view text, std::string_view keyName)
+KeyNameSearch::KeyNameSearch(std::string_view keyName)
 {
     const size_t lastSeparator = keyName.find_last_of('\\');
-    const std::string needle = FoldCase(
+    m_needle = FoldCase(
         lastSeparator == std::string_view::npos ? keyName : keyName.substr(lastSeparator + 1));
-    const size_t n = needle.size();
-    if (n == 0)
-        return true;
-    if (text.size() < n)
-        return false;
-    // Horspool's search over case-folded bytes: on a mismatch, skip by how far the text's
-    // byte under the needle's end lies from that byte's last place in the needle.
-    size_t skip[256];
-    std::fill(std::begin(skip), std::end(skip), n);
-    for (size_t i = 0; i + 1 < n; ++i) {
-        const auto c = static_cast<unsigned char>(needle[i]);
-        skip[c] = n - 1 - i;
-        if (c >= 'a' && c <= 'z')
-            skip[c - 'a' + 'A'] = n - 1 - i;
-    }
-    const char last = needle[n - 1];
+    // A window whose last two bytes form a pair found nowhere in the needle can move by
+    // the needle's length less one (its last byte may still be the needle's first); a pair
+    // found in it moves the window so that the pair's rightmost place lines up.
+    const size_t n = m_needle.size();
+    if (n < 2)
+        return;
+    const auto steps = [](size_t s) { return static_cast<uint8_t>(std::min<size_t>(s, 255)); };
+    m_skip.assign(65536, steps(n - 1));
+    for (size_t i = 1; i < n; ++i)
+        m_skip[Pair(m_needle[i - 1], m_needle[i])] = steps(n - 1 - i);
+}
+
+bool KeyNameSearch::In(std::string_view text) const
+{
+    const size_t n = m_needle.size();
+    if (n < 2)
+        return n == 0 || std::any_of(text.begin(), text.end(), [&](char c) {
+            return FoldAscii(c) == m_needle[0];
+        });
     for (size_t pos = 0; pos + n <= text.size();) {
-        const char c = text[pos + n - 1];
-        if (FoldAscii(c) == last) {
-            size_t i = 0;
-            while (i + 1 < n && FoldAscii(text[pos + i]) == needle[i])
-                ++i;
-            if (i + 1 == n)
-                return true;
+        const uint8_t step = m_skip[Pair(text[pos + n - 2], text[pos + n - 1])];
+        if (step != 0) {
+            pos += step;
+            continue;
         }
-        pos += skip[static_cast<unsigned char>(c)];
+        size_t i = 0;
+        while (i < n && FoldAscii(text[pos + i]) == m_needle[i])
+            ++i;
+        if (i == n)
+            return true;
+        ++pos;
     }
     return false;
+}
+
+bool MayHoldKey(std::string_view text, std::string_view keyName)
+{
+    return KeyNameSearch(keyName).In(text);
 }
 
 RegistryValue WineRegistryKey::Read(std::string_view valueName) const

@@ -2,6 +2,7 @@
 
 #include "GameHost.h"
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <span>
@@ -67,11 +68,37 @@ private:
 // to lower case. "\Software\Vendor" and "software\VENDOR" give the same name.
 std::string FoldRegistryName(std::string_view name);
 
-// A cheap test before parsing: false when `text` cannot hold the key `keyName` because the
-// key's last name (say "RollerCoaster Tycoon Setup") appears nowhere in it, in any ASCII
-// case. Wine writes letters, digits and spaces in key names as they are, so a registry
-// that holds the key holds that text; the search skips through the text without decoding
-// a line.
+// A cheap test before parsing: whether text may hold the key `keyName`. It cannot when
+// the key's last name (say "RollerCoaster Tycoon Setup") appears nowhere in it, in any
+// ASCII case: Wine writes letters, digits and spaces in key names as they are, so a
+// registry that holds the key holds that text. The search skips through the text
+// without decoding a line: Horspool's method on pairs of case-folded bytes, which moves
+// the name's length less one at most steps.
+class KeyNameSearch {
+public:
+    explicit KeyNameSearch(std::string_view keyName);
+
+    // Whether `text` holds the key's last name.
+    bool In(std::string_view text) const;
+
+    // The name's length: a caller that searches a file piece by piece keeps this many
+    // bytes less one from the end of each piece before the next.
+    size_t Length() const { return m_needle.size(); }
+
+private:
+    static size_t Pair(char a, char b)
+    {
+        const auto fold = [](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return (u >= 'A' && u <= 'Z') ? static_cast<size_t>(u - 'A' + 'a') : u;
+        };
+        return fold(a) << 8 | fold(b);
+    }
+
+    std::string m_needle; // case-folded
+    std::vector<uint8_t> m_skip; // by the folded pair of bytes under the needle's end
+};
+
 bool MayHoldKey(std::string_view text, std::string_view keyName);
 
 // The names under which a 32-bit program finds `keyName` (with or without its leading
