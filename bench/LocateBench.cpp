@@ -111,18 +111,19 @@ void BM_ListCandidates(benchmark::State& state)
 }
 BENCHMARK(BM_ListCandidates)->Unit(benchmark::kMillisecond);
 
-void BM_MayHoldKeyOnOneRegistry(benchmark::State& state)
+void BM_KeyNameSearchOnOneRegistry(benchmark::State& state)
 {
     const std::string text = BusyRegistry(0, false);
+    const gamedata::KeyNameSearch search(gamedata::kGameRegistryKey);
     for (auto _ : state) {
-        bool may = gamedata::MayHoldKey(text, gamedata::kGameRegistryKey);
+        bool may = search.In(text);
         if (may)
             state.SkipWithError("a registry without the key may hold it");
         benchmark::DoNotOptimize(may);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_MayHoldKeyOnOneRegistry)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyNameSearchOnOneRegistry)->Unit(benchmark::kMillisecond);
 
 } // namespace
 #endif

@@ -293,16 +293,6 @@ std::vector<fs::path> CandidatePrefixes(const WineEnvironment& env)
     return prefixes.Take();
 }
 
-std::optional<WineRegistry> ReadMachineRegistry(
-    const fs::path& prefix, std::span<const std::string_view> onlyKeys)
-{
-    const std::optional<std::string> text
-        = ReadTextFile(prefix / "system.reg", kMaxRegistryFileSize);
-    if (!text)
-        return std::nullopt;
-    return WineRegistry::Parse(*text, onlyKeys);
-}
-
 const WineRegistryKey* FindMachineKey(const WineRegistry& registry, std::string_view keyPath)
 {
     for (const std::string& view : RegistryKeyViews(keyPath, registry.Is64Bit())) {

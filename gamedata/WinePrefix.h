@@ -57,11 +57,6 @@ inline constexpr std::string_view kGameSteamAppId = "285310";
 // is skipped.
 std::vector<std::filesystem::path> CandidatePrefixes(const WineEnvironment& env);
 
-// Reads the prefix's HKEY_LOCAL_MACHINE (system.reg), keeping only the values of the
-// named keys. Returns nothing when the file cannot be read or is not a registry.
-std::optional<WineRegistry> ReadMachineRegistry(
-    const std::filesystem::path& prefix, std::span<const std::string_view> onlyKeys);
-
 // The key as a 32-bit program sees it in `registry` (`keyPath` as Windows writes it,
 // "\Software\Vendor\Product"), or null when it is not there.
 const WineRegistryKey* FindMachineKey(const WineRegistry& registry, std::string_view keyPath);
@@ -72,7 +67,7 @@ struct PrefixKey {
 };
 
 // The first candidate prefix whose machine registry holds the key, with the key's values.
-// A registry that cannot hold the key (MayHoldKey) is passed over without being parsed.
+// A registry that cannot hold the key (KeyNameSearch) is passed over without being parsed.
 std::optional<PrefixKey> FindPrefixWithKey(const WineEnvironment& env, std::string_view keyPath);
 
 // The host path of the file or folder that a drive-absolute Windows path ("C:\Games\x")

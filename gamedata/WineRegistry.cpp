@@ -358,11 +358,6 @@ bool KeyNameSearch::In(std::string_view text) const
     return false;
 }
 
-bool MayHoldKey(std::string_view text, std::string_view keyName)
-{
-    return KeyNameSearch(keyName).In(text);
-}
-
 RegistryValue WineRegistryKey::Read(std::string_view valueName) const
 {
     const auto it = m_values.find(FoldCase(valueName));

@@ -99,8 +99,6 @@ private:
     std::vector<uint8_t> m_skip; // by the folded pair of bytes under the needle's end
 };
 
-bool MayHoldKey(std::string_view text, std::string_view keyName);
-
 // The names under which a 32-bit program finds `keyName` (with or without its leading
 // backslash), most preferred first: in a 64-bit prefix its view of "Software\..." is
 // "Software\Wow6432Node\...", and the plain key is the fallback.

@@ -373,7 +373,7 @@ TEST(LauncherConfigs, LutrisAndHeroicFilesNameTheirPrefixes)
     }
 }
 
-TEST(WineRegistry, MayHoldKeyLooksForTheKeysLastNameInAnyCase)
+TEST(WineRegistry, KeyNameSearchLooksForTheKeysLastNameInAnyCase)
 {
     const struct {
         const char* name;
@@ -392,7 +392,37 @@ TEST(WineRegistry, MayHoldKeyLooksForTheKeysLastNameInAnyCase)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(MayHoldKey(c.text, kGameKey), c.may);
+        EXPECT_EQ(KeyNameSearch(kGameKey).In(c.text), c.may);
+    }
+    EXPECT_TRUE(KeyNameSearch("\\Software\\x").In("[X]"));
+    EXPECT_FALSE(KeyNameSearch("x").In("yyy"));
+    EXPECT_TRUE(KeyNameSearch("").In(""));
+}
+
+// The registry is searched a piece at a time: a key whose name straddles two pieces, or
+// lies far into the file, is found all the same.
+TEST(WineRegistry, TheKeysNameIsFoundWhereverItLiesInTheFile)
+{
+    for (const size_t at : { size_t(100), size_t(256 * 1024 - 30), size_t(256 * 1024 - 10),
+             size_t(256 * 1024 - 1), size_t(256 * 1024), size_t(700 * 1024 + 5) }) {
+        SCOPED_TRACE(at);
+        TempDir dir;
+        std::string text = "WINE REGISTRY Version 2\n";
+        const std::string keyLine
+            = "[Software\\\\Fish Technology Group\\\\RollerCoaster Tycoon Setup] 1\n";
+        const size_t nameAt = keyLine.find("RollerCoaster");
+        // A comment line long enough that the name starts at `at`.
+        const size_t lineAt = std::max(text.size(), at > nameAt ? at - nameAt : 0);
+        if (lineAt > text.size())
+            text += std::string(lineAt - text.size() - 1, ';') + "\n";
+        text += keyLine + "\"SetupPath\"=\"found\"\n";
+        ASSERT_EQ(text.find("RollerCoaster"), at);
+        dir.Write("pfx/system.reg", text);
+        WineEnvironment env;
+        env.WinePrefix = (dir.Path() / "pfx").string();
+        const std::optional<PrefixKey> found = FindPrefixWithKey(env, kGameKey);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->Key.Read("SetupPath").Text, "found");
     }
 }
 
