@@ -109,19 +109,31 @@ fs::path Identity(const fs::path& path)
     return ec ? path.lexically_normal() : canonical;
 }
 
+// Folders listed so far, by identity, so that each is listed once.
+class SeenFolders {
+public:
+    // True the first time a folder is seen, by whichever way it is reached.
+    bool IsNew(const fs::path& folder)
+    {
+        fs::path identity = Identity(folder);
+        if (std::find(m_seen.begin(), m_seen.end(), identity) != m_seen.end())
+            return false;
+        m_seen.push_back(std::move(identity));
+        return true;
+    }
+
+private:
+    std::vector<fs::path> m_seen;
+};
+
 // Collects candidate prefixes in order, each once, each holding a system.reg.
 class PrefixList {
 public:
     // Adds `folder` when it holds a system.reg and is not listed yet.
     void Add(const fs::path& folder)
     {
-        if (!Exists(folder / "system.reg"))
-            return;
-        fs::path identity = Identity(folder);
-        if (std::find(m_seen.begin(), m_seen.end(), identity) != m_seen.end())
-            return;
-        m_seen.push_back(std::move(identity));
-        m_prefixes.push_back(folder);
+        if (Exists(folder / "system.reg") && m_seen.IsNew(folder))
+            m_prefixes.push_back(folder);
     }
 
     // Adds each folder inside `parent`, in name order.
@@ -135,7 +147,7 @@ public:
 
 private:
     std::vector<fs::path> m_prefixes;
-    std::vector<fs::path> m_seen;
+    SeenFolders m_seen;
 };
 
 // A path from a launcher's file: "~/x" is below the home folder; other relative paths
@@ -155,16 +167,11 @@ std::optional<fs::path> LauncherPath(const std::string& text, const fs::path& ho
 std::vector<fs::path> SteamLibraries(const std::vector<fs::path>& steams, const fs::path& home)
 {
     std::vector<fs::path> libraries;
-    std::vector<fs::path> seen;
+    SeenFolders seen;
     const auto add = [&](const fs::path& library) {
         std::error_code ec;
-        if (!fs::is_directory(library / "steamapps", ec))
-            return;
-        fs::path identity = Identity(library);
-        if (std::find(seen.begin(), seen.end(), identity) != seen.end())
-            return;
-        seen.push_back(std::move(identity));
-        libraries.push_back(library);
+        if (fs::is_directory(library / "steamapps", ec) && seen.IsNew(library))
+            libraries.push_back(library);
     };
     for (const fs::path& steam : steams) {
         add(steam);

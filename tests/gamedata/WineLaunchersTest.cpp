@@ -18,9 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kGameKey
-    = "\\Software\\Fish Technology Group\\RollerCoaster Tycoon Setup";
-
 const std::string kRegistryWithoutKey
     = "WINE REGISTRY Version 2\n#arch=win32\n\n[Software\\\\Other] 1\n\"Path\"=\"C:\\\\\"\n";
 
@@ -178,7 +175,7 @@ TEST(WineLaunchers, TheKeyIsFoundInWhicheverPrefixHoldsIt)
         for (size_t j = 0; j < i; ++j)
             l.dir.Write(l.prefixes[j] + "/system.reg", kRegistryNamingTheKey);
         l.dir.Write(l.prefixes[i] + "/system.reg", RegistryWithKey(l.prefixes[i]));
-        const std::optional<PrefixKey> found = FindPrefixWithKey(l.Env(), kGameKey);
+        const std::optional<PrefixKey> found = FindPrefixWithKey(l.Env(), kGameRegistryKey);
         ASSERT_TRUE(found);
         std::error_code ec;
         EXPECT_TRUE(fs::equivalent(found->Prefix, l.dir.Path() / l.prefixes[i], ec))
@@ -218,7 +215,7 @@ TEST(WineLaunchers, BrokenLauncherFilesAreSkipped)
         << "got:" << Listing(got, l.dir.Path()) << "\nwant:" << Listing(want, l.dir.Path());
 
     l.dir.Write("home/.cxoffice/Bottle1/system.reg", RegistryWithKey("crossover"));
-    const std::optional<PrefixKey> found = FindPrefixWithKey(l.Env(), kGameKey);
+    const std::optional<PrefixKey> found = FindPrefixWithKey(l.Env(), kGameRegistryKey);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->Key.Read("SetupPath").Text, "crossover");
 }
@@ -249,7 +246,8 @@ TEST(WineLaunchers, NeverWaitsOnWhatIsNotAFile)
         l.dir.Write("home/.cxoffice/Bottle1/system.reg", RegistryWithKey("crossover"));
         std::optional<PrefixKey> found;
         EXPECT_TRUE(testsupport::FinishesWithin(
-            std::chrono::seconds(1), [&] { found = FindPrefixWithKey(l.Env(), kGameKey); }, pipes));
+            std::chrono::seconds(1), [&] { found = FindPrefixWithKey(l.Env(), kGameRegistryKey); },
+            pipes));
         ASSERT_TRUE(found);
         EXPECT_EQ(found->Key.Read("SetupPath").Text, "crossover");
     }
@@ -392,7 +390,7 @@ TEST(WineRegistry, KeyNameSearchLooksForTheKeysLastNameInAnyCase)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(KeyNameSearch(kGameKey).In(c.text), c.may);
+        EXPECT_EQ(KeyNameSearch(kGameRegistryKey).In(c.text), c.may);
     }
     EXPECT_TRUE(KeyNameSearch("\\Software\\x").In("[X]"));
     EXPECT_FALSE(KeyNameSearch("x").In("yyy"));
@@ -420,7 +418,7 @@ TEST(WineRegistry, TheKeysNameIsFoundWhereverItLiesInTheFile)
         dir.Write("pfx/system.reg", text);
         WineEnvironment env;
         env.WinePrefix = (dir.Path() / "pfx").string();
-        const std::optional<PrefixKey> found = FindPrefixWithKey(env, kGameKey);
+        const std::optional<PrefixKey> found = FindPrefixWithKey(env, kGameRegistryKey);
         ASSERT_TRUE(found);
         EXPECT_EQ(found->Key.Read("SetupPath").Text, "found");
     }
