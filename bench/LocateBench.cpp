@@ -125,6 +125,23 @@ void BM_KeyNameSearchOnOneRegistry(benchmark::State& state)
 }
 BENCHMARK(BM_KeyNameSearchOnOneRegistry)->Unit(benchmark::kMillisecond);
 
+// Parsing the one registry that holds the key, for its values.
+void BM_ParseTheGamesRegistry(benchmark::State& state)
+{
+    const std::string text = BusyRegistry(0, true);
+    const std::vector<std::string> views
+        = gamedata::RegistryKeyViews(gamedata::kGameRegistryKey, true);
+    const std::vector<std::string_view> onlyKeys(views.begin(), views.end());
+    for (auto _ : state) {
+        std::optional<gamedata::WineRegistry> registry
+            = gamedata::WineRegistry::Parse(text, onlyKeys);
+        if (!registry || !gamedata::FindMachineKey(*registry, gamedata::kGameRegistryKey))
+            state.SkipWithError("the game's key was not parsed");
+        benchmark::DoNotOptimize(registry);
+    }
+}
+BENCHMARK(BM_ParseTheGamesRegistry)->Unit(benchmark::kMillisecond);
+
 } // namespace
 #endif
 
