@@ -8,6 +8,16 @@ namespace gamedata {
 // What both platforms share: positional reads built on one read call, and reading a
 // whole file under a size limit.
 
+namespace {
+
+// The reason given for a file over a size limit.
+std::string TooLargeText(uint64_t maxBytes)
+{
+    return "it is larger than " + std::to_string(maxBytes / (1024 * 1024)) + " MiB";
+}
+
+} // namespace
+
 size_t GraphicsFile::ReadAt(uint64_t offset, std::span<uint8_t> out) const
 {
     size_t done = 0;
@@ -22,11 +32,6 @@ size_t GraphicsFile::ReadAt(uint64_t offset, std::span<uint8_t> out) const
         done += *got;
     }
     return done;
-}
-
-std::string TooLargeText(uint64_t maxBytes)
-{
-    return "it is larger than " + std::to_string(maxBytes / (1024 * 1024)) + " MiB";
 }
 
 bool ReadWholeFile(const std::filesystem::path& path, uint64_t maxBytes,

@@ -46,9 +46,6 @@ private:
     std::unique_ptr<Handle> m_handle;
 };
 
-// The reason given for a file over a size limit: "it is larger than N MiB".
-std::string TooLargeText(uint64_t maxBytes);
-
 // Reads a whole file into memory, opened as GraphicsFile::Open opens it, refusing files
 // larger than `maxBytes`. On failure returns false and puts the reason into `error`.
 bool ReadWholeFile(const std::filesystem::path& path, uint64_t maxBytes,
