@@ -2,7 +2,6 @@
 
 #include "GameHost.h"
 
-#include <cstdint>
 #include <map>
 #include <optional>
 #include <span>
@@ -71,9 +70,9 @@ std::string FoldRegistryName(std::string_view name);
 // A cheap test before parsing: whether text may hold the key `keyName`. It cannot when
 // the key's last name (say "RollerCoaster Tycoon Setup") appears nowhere in it, in any
 // ASCII case: Wine writes letters, digits and spaces in key names as they are, so a
-// registry that holds the key holds that text. The search skips through the text
-// without decoding a line: Horspool's method on pairs of case-folded bytes, which moves
-// the name's length less one at most steps.
+// registry that holds the key holds that text. The search runs over the raw text without
+// decoding a line, sixteen places at a time: only where both the name's first and last
+// bytes match (in either case) is the whole name compared.
 class KeyNameSearch {
 public:
     explicit KeyNameSearch(std::string_view keyName);
@@ -86,17 +85,9 @@ public:
     size_t Length() const { return m_needle.size(); }
 
 private:
-    static size_t Pair(char a, char b)
-    {
-        const auto fold = [](char c) {
-            const auto u = static_cast<unsigned char>(c);
-            return (u >= 'A' && u <= 'Z') ? static_cast<size_t>(u - 'A' + 'a') : u;
-        };
-        return fold(a) << 8 | fold(b);
-    }
+    bool MatchesAt(std::string_view text, size_t pos) const;
 
     std::string m_needle; // case-folded
-    std::vector<uint8_t> m_skip; // by the folded pair of bytes under the needle's end
 };
 
 // The names under which a 32-bit program finds `keyName` (with or without its leading

@@ -392,6 +392,18 @@ TEST(WineRegistry, KeyNameSearchLooksForTheKeysLastNameInAnyCase)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(KeyNameSearch(kGameRegistryKey).In(c.text), c.may);
     }
+    // The name at every place of texts of many lengths, so that it falls in every lane of
+    // a block and in the tail after the last whole block; one letter off is no match.
+    const std::string name = "rOLLERcOASTER tYCOON sETUP";
+    for (size_t length = name.size(); length < name.size() + 40; ++length) {
+        for (size_t at = 0; at + name.size() <= length; ++at) {
+            std::string text(length, 'p');
+            text.replace(at, name.size(), name);
+            EXPECT_TRUE(KeyNameSearch(kGameRegistryKey).In(text)) << length << " " << at;
+            text[at + name.size() / 2] = 'x';
+            EXPECT_FALSE(KeyNameSearch(kGameRegistryKey).In(text)) << length << " " << at;
+        }
+    }
     EXPECT_TRUE(KeyNameSearch("\\Software\\x").In("[X]"));
     EXPECT_FALSE(KeyNameSearch("x").In("yyy"));
     EXPECT_TRUE(KeyNameSearch("").In(""));
