@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,11 +23,11 @@ struct WineEnvironment {
     std::filesystem::path Root = "/";
 };
 
-// system.reg is read up to this size; real ones are a few MiB, rarely tens of MiB.
+// A larger system.reg is passed over; real ones are a few MiB, rarely tens of MiB.
 inline constexpr uint64_t kMaxRegistryFileSize = 64ull * 1024 * 1024;
 
-// A launcher's settings file (libraryfolders.vdf, a Lutris or Heroic game file) is read up
-// to this size; real ones are a few KiB.
+// A launcher's settings file (libraryfolders.vdf, a Lutris or Heroic game file) larger
+// than this is skipped; real ones are a few KiB.
 inline constexpr uint64_t kMaxLauncherFileSize = 1024 * 1024;
 
 // The Steam release of the game, whose Proton prefix is tried before the other apps'.
