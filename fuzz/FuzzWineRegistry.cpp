@@ -25,6 +25,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<std::string> views = RegistryKeyViews(kGameRegistryKey, true);
     const std::vector<std::string_view> onlyKeys(views.begin(), views.end());
 
+    // The quick search for the key's name agrees with a plain byte-by-byte one.
+    const std::string_view name = "rollercoaster tycoon setup";
+    bool named = false;
+    for (size_t at = 0; !named && at + name.size() <= text.size(); ++at) {
+        named = true;
+        for (size_t i = 0; named && i < name.size(); ++i)
+            named = (text[at + i] >= 'A' && text[at + i] <= 'Z' ? text[at + i] + 32 : text[at + i])
+                == name[i];
+    }
+    if (KeyNameSearch(kGameRegistryKey).In(text) != named)
+        std::abort();
+
     const std::optional<WineRegistry> whole = WineRegistry::Parse(text);
     const std::optional<WineRegistry> game = WineRegistry::Parse(text, onlyKeys);
     if (whole.has_value() != game.has_value())

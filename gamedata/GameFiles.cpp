@@ -1,5 +1,7 @@
 #include "GameFiles.h"
 
+#include <span>
+
 namespace gamedata {
 
 std::string JoinWindowsPath(std::string folder, std::string_view relativeName)
@@ -9,6 +11,26 @@ std::string JoinWindowsPath(std::string folder, std::string_view relativeName)
     folder += relativeName;
     return folder;
 }
+
+namespace {
+
+// The first of `names` under `folder` that exists, with its Windows path; when none
+// does, nothing, and `windowsPath` is the first name's.
+std::optional<std::filesystem::path> FindFirstOf(GameHost& host, const std::string& folder,
+    std::span<const std::string_view> names, std::string& windowsPath)
+{
+    for (const std::string_view name : names) {
+        std::string path = JoinWindowsPath(folder, name);
+        if (std::optional<std::filesystem::path> found = host.FindFile(path)) {
+            windowsPath = std::move(path);
+            return found;
+        }
+    }
+    windowsPath = JoinWindowsPath(folder, names.front());
+    return std::nullopt;
+}
+
+} // namespace
 
 GameFiles LocateGameFiles(GameHost& host)
 {
@@ -28,9 +50,8 @@ GameFiles LocateGameFiles(GameHost& host)
         files.Problem = LocateProblem::SetupPathMissing;
         return files;
     }
-    files.IndexPath = JoinWindowsPath(setupPath.Text, kIndexFileName);
-
-    const std::optional<std::filesystem::path> indexFile = host.FindFile(files.IndexPath);
+    const std::optional<std::filesystem::path> indexFile
+        = FindFirstOf(host, setupPath.Text, kIndexFileNames, files.IndexPath);
     if (!indexFile) {
         files.Problem = LocateProblem::IndexFileMissing;
         return files;
@@ -51,9 +72,8 @@ GameFiles LocateGameFiles(GameHost& host)
         files.Problem = LocateProblem::DataPathMissing;
         return files;
     }
-    files.GraphicsPath = JoinWindowsPath(dataPath.Text, kGraphicsFileName);
-
-    const std::optional<std::filesystem::path> graphicsFile = host.FindFile(files.GraphicsPath);
+    const std::optional<std::filesystem::path> graphicsFile
+        = FindFirstOf(host, dataPath.Text, kGraphicsFileNames, files.GraphicsPath);
     if (!graphicsFile) {
         files.Problem = LocateProblem::GraphicsFileMissing;
         return files;

@@ -16,6 +16,15 @@ inline constexpr std::string_view kGraphicsFolderValue = "Path";
 inline constexpr std::string_view kIndexFileName = "Data\\csg1i.dat";
 inline constexpr std::string_view kGraphicsFileName = "Data\\csg1.dat";
 
+// The names the game's releases also use, tried in this order after the names above when
+// nothing exists under those: the graphics file as csg1.1 (its name on the game's CD and
+// in a digital release), and both files in the RCTdeluxe_install folder of the Steam
+// release. The first name that exists is the one used, readable or not.
+inline constexpr std::string_view kIndexFileNames[]
+    = { kIndexFileName, "RCTdeluxe_install\\Data\\csg1i.dat" };
+inline constexpr std::string_view kGraphicsFileNames[] = { kGraphicsFileName, "Data\\csg1.1",
+    "RCTdeluxe_install\\Data\\csg1.dat", "RCTdeluxe_install\\Data\\csg1.1" };
+
 // The index is held in memory and addressed with 32-bit offsets; the game's own index is
 // about 1 MiB, so anything near this size is not an index.
 inline constexpr uint64_t kMaxIndexFileSize = 256ull * 1024 * 1024;
@@ -37,7 +46,9 @@ enum class LocateProblem {
 };
 
 struct GameFiles {
-    std::string IndexPath; // Windows paths, as built from the registry values
+    // Windows paths, as built from the registry values: the accepted name that exists,
+    // or the first one when none does
+    std::string IndexPath;
     std::string GraphicsPath;
     SpriteIndex IndexStream; // empty unless the index file was read
     std::unique_ptr<GraphicsFile> GraphicsStream; // null unless the graphics file is open

@@ -8,36 +8,42 @@
 
 namespace gamedata {
 
-struct GraphicsFile::Handle {
-    int fd = -1;
-    ~Handle()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
 namespace {
 
-// Opens `path` for reading and checks that it is a regular file (a folder that happens
-// to carry the file's name must not be taken for it).
-int OpenRegularFile(const std::filesystem::path& path, std::string& error)
+// Owns a file descriptor: closes it when it goes.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd)
+        : m_fd(fd)
+    {
+    }
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int Get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// Why a file of this type is not read; empty for a regular file.
+const char* NotAFileReason(mode_t mode)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return -1;
-    }
-    struct stat info { };
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = S_ISDIR(info.st_mode) ? "it is a folder, not a file" : "it is not a regular file";
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    if (S_ISREG(mode))
+        return "";
+    return S_ISDIR(mode) ? "it is a folder, not a file" : "it is not a regular file";
 }
 
 } // namespace
+
+struct GraphicsFile::Handle : FileDescriptor {
+    using FileDescriptor::FileDescriptor;
+};
 
 GraphicsFile::GraphicsFile(std::unique_ptr<Handle> handle)
     : m_handle(std::move(handle))
@@ -46,75 +52,65 @@ GraphicsFile::GraphicsFile(std::unique_ptr<Handle> handle)
 
 GraphicsFile::~GraphicsFile() = default;
 
+// A named pipe would make open() wait for a writer, and reading a device can go on for
+// ever, so the path's type is checked before it is opened, the open does not wait
+// (O_NONBLOCK), and the type of what was opened is checked again before any read: the
+// path may have been swapped in between. A symlink is followed like any other path, to
+// whatever it names, and that is checked.
 std::unique_ptr<GraphicsFile> GraphicsFile::Open(
     const std::filesystem::path& path, std::string& error)
 {
-    const int fd = OpenRegularFile(path, error);
-    if (fd < 0)
+    struct stat info { };
+    if (::stat(path.c_str(), &info) != 0) {
+        error = std::strerror(errno);
         return nullptr;
-    auto handle = std::make_unique<Handle>();
-    handle->fd = fd;
+    }
+    if (*NotAFileReason(info.st_mode)) {
+        error = NotAFileReason(info.st_mode);
+        return nullptr;
+    }
+    auto handle = std::make_unique<Handle>(
+        ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (handle->Get() < 0) {
+        error = std::strerror(errno);
+        return nullptr;
+    }
+    if (::fstat(handle->Get(), &info) != 0) {
+        error = std::strerror(errno);
+        return nullptr;
+    }
+    if (*NotAFileReason(info.st_mode)) {
+        error = NotAFileReason(info.st_mode);
+        return nullptr;
+    }
     return std::unique_ptr<GraphicsFile>(new GraphicsFile(std::move(handle)));
 }
 
-size_t GraphicsFile::ReadAt(uint64_t offset, std::span<uint8_t> out) const
+std::optional<uint64_t> GraphicsFile::Size(std::string& error) const
 {
-    size_t done = 0;
-    while (done < out.size()) {
-        const uint64_t at = offset + done;
-        if (at < offset || at > static_cast<uint64_t>(INT64_MAX))
-            break;
-        const ssize_t got
-            = ::pread(m_handle->fd, out.data() + done, out.size() - done, static_cast<off_t>(at));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        done += static_cast<size_t>(got);
+    struct stat info { };
+    if (::fstat(m_handle->Get(), &info) != 0) {
+        error = std::strerror(errno);
+        return std::nullopt;
     }
-    return done;
+    return static_cast<uint64_t>(info.st_size);
 }
 
-bool ReadWholeFile(const std::filesystem::path& path, uint64_t maxBytes,
-    std::vector<uint8_t>& bytes, std::string& error)
+std::optional<size_t> GraphicsFile::ReadSome(
+    uint64_t offset, std::span<uint8_t> out, std::string& error) const
 {
-    const int fd = OpenRegularFile(path, error);
-    if (fd < 0)
-        return false;
-    struct stat info { };
-    if (::fstat(fd, &info) != 0) {
-        error = std::strerror(errno);
-        ::close(fd);
-        return false;
-    }
-    if (static_cast<uint64_t>(info.st_size) > maxBytes) {
-        ::close(fd);
-        error = "it is larger than " + std::to_string(maxBytes / (1024 * 1024)) + " MiB";
-        return false;
-    }
-    bytes.clear();
-    bytes.reserve(static_cast<size_t>(info.st_size));
-    uint8_t chunk[65536];
+    if (offset > static_cast<uint64_t>(INT64_MAX))
+        return 0;
     for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
+        const ssize_t got
+            = ::pread(m_handle->Get(), out.data(), out.size(), static_cast<off_t>(offset));
+        if (got >= 0)
+            return static_cast<size_t>(got);
+        if (errno != EINTR) {
             error = std::strerror(errno);
-            ::close(fd);
-            return false;
+            return std::nullopt;
         }
-        if (got == 0)
-            break;
-        if (bytes.size() + static_cast<size_t>(got) > maxBytes) {
-            error = "it is larger than " + std::to_string(maxBytes / (1024 * 1024)) + " MiB";
-            ::close(fd);
-            return false;
-        }
-        bytes.insert(bytes.end(), chunk, chunk + got);
     }
-    ::close(fd);
-    return true;
 }
 
 } // namespace gamedata

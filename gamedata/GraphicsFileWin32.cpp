@@ -25,11 +25,6 @@ struct OwnedHandle {
     OwnedHandle& operator=(const OwnedHandle&) = delete;
 };
 
-std::string TooLargeText(uint64_t maxBytes)
-{
-    return "it is larger than " + std::to_string(maxBytes / (1024 * 1024)) + " MiB";
-}
-
 bool IsFolder(const std::filesystem::path& path)
 {
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
@@ -61,17 +56,6 @@ HANDLE OpenDiskFile(const std::filesystem::path& path, std::string& error)
     return file;
 }
 
-// Reads up to `size` bytes at `offset`, without touching any shared file position.
-// Returns false at the end of the file and on any error.
-bool ReadChunk(HANDLE file, uint64_t offset, uint8_t* out, DWORD size, DWORD& got)
-{
-    OVERLAPPED at {};
-    at.Offset = static_cast<DWORD>(offset);
-    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-    got = 0;
-    return ::ReadFile(file, out, size, &got, &at) && got > 0;
-}
-
 constexpr DWORD kMaxChunk = 1u << 30;
 
 } // namespace
@@ -96,57 +80,33 @@ std::unique_ptr<GraphicsFile> GraphicsFile::Open(
     return std::unique_ptr<GraphicsFile>(new GraphicsFile(std::make_unique<Handle>(file)));
 }
 
-size_t GraphicsFile::ReadAt(uint64_t offset, std::span<uint8_t> out) const
+std::optional<uint64_t> GraphicsFile::Size(std::string& error) const
 {
-    size_t done = 0;
-    while (done < out.size()) {
-        const uint64_t at = offset + done;
-        if (at < offset || at > static_cast<uint64_t>(INT64_MAX))
-            break;
-        const DWORD want = static_cast<DWORD>(std::min<size_t>(out.size() - done, kMaxChunk));
-        DWORD got = 0;
-        if (!ReadChunk(m_handle->file, at, out.data() + done, want, got))
-            break;
-        done += got;
+    LARGE_INTEGER size {};
+    if (!::GetFileSizeEx(m_handle->file, &size)) {
+        error = SystemErrorText(::GetLastError());
+        return std::nullopt;
     }
-    return done;
+    return static_cast<uint64_t>(size.QuadPart);
 }
 
-bool ReadWholeFile(const std::filesystem::path& path, uint64_t maxBytes,
-    std::vector<uint8_t>& bytes, std::string& error)
+// Reads at `offset` without touching any shared file position.
+std::optional<size_t> GraphicsFile::ReadSome(
+    uint64_t offset, std::span<uint8_t> out, std::string& error) const
 {
-    const HANDLE file = OpenDiskFile(path, error);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    const OwnedHandle owner(file);
-    LARGE_INTEGER size {};
-    if (!::GetFileSizeEx(file, &size)) {
-        error = SystemErrorText(::GetLastError());
-        return false;
-    }
-    if (static_cast<uint64_t>(size.QuadPart) > maxBytes) {
-        error = TooLargeText(maxBytes);
-        return false;
-    }
-    bytes.clear();
-    bytes.reserve(static_cast<size_t>(size.QuadPart));
-    uint8_t chunk[65536];
-    for (;;) {
-        DWORD got = 0;
-        if (!::ReadFile(file, chunk, sizeof chunk, &got, nullptr)) {
-            error = SystemErrorText(::GetLastError());
-            return false;
-        }
-        if (got == 0)
-            break;
-        // The file may have grown since its size was taken.
-        if (bytes.size() + got > maxBytes) {
-            error = TooLargeText(maxBytes);
-            return false;
-        }
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    return true;
+    OVERLAPPED at {};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    const DWORD want = static_cast<DWORD>(std::min<size_t>(out.size(), kMaxChunk));
+    DWORD got = 0;
+    if (::ReadFile(m_handle->file, out.data(), want, &got, &at))
+        return got;
+    // A read that starts at or past the end fails with this code: nothing is left.
+    const DWORD code = ::GetLastError();
+    if (code == ERROR_HANDLE_EOF)
+        return 0;
+    error = SystemErrorText(code);
+    return std::nullopt;
 }
 
 } // namespace gamedata

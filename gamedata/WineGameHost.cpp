@@ -79,6 +79,12 @@ WineEnvironment ProcessWineEnvironment()
         env.Home = home;
     else
         env.Home = HomeFromUserDatabase();
+    // The base folders only count when absolute; otherwise the defaults below home apply.
+    for (const auto& [name, folder] : { std::pair { "XDG_CONFIG_HOME", &env.ConfigHome },
+             std::pair { "XDG_DATA_HOME", &env.DataHome } }) {
+        if (const char* value = std::getenv(name); value && *value == '/')
+            *folder = value;
+    }
     return env;
 }
 

@@ -27,8 +27,8 @@ private:
     std::optional<std::filesystem::path> m_prefix; // set once a key was found
 };
 
-// The environment of this process: WINEPREFIX and HOME (or the home folder in the user
-// database when HOME is not set).
+// The environment of this process: WINEPREFIX, HOME (or the home folder in the user
+// database when HOME is not set), XDG_CONFIG_HOME and XDG_DATA_HOME.
 WineEnvironment ProcessWineEnvironment();
 
 } // namespace gamedata

@@ -1,7 +1,10 @@
 #include "WinePrefix.h"
 
+#include "GraphicsFile.h"
+#include "LauncherConfigs.h"
+#include "SteamLibraries.h"
+
 #include <algorithm>
-#include <fstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -28,49 +31,161 @@ bool Exists(const fs::path& path)
     return fs::exists(path, ec);
 }
 
-// Reads at most `maxBytes` of a file; nothing when it cannot be opened.
-std::optional<std::string> ReadPrefixOfFile(const fs::path& path, uint64_t maxBytes)
+// A whole file's text, opened without waiting and only when it is a regular file;
+// nothing when it cannot be read or is larger than `maxBytes`.
+std::optional<std::string> ReadTextFile(const fs::path& path, uint64_t maxBytes)
 {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec))
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!ReadWholeFile(path, maxBytes, bytes, error))
         return std::nullopt;
-    const uint64_t size = fs::file_size(path, ec);
-    if (ec)
-        return std::nullopt;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
-    std::string text(static_cast<size_t>(std::min(size, maxBytes)), '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (file.bad())
-        return std::nullopt;
-    text.resize(static_cast<size_t>(file.gcount())); // the file may have shrunk meanwhile
-    return text;
+    return std::string(bytes.begin(), bytes.end());
 }
 
-// The Proton prefixes of one Steam folder, in app order.
-void AddProtonPrefixes(
-    const fs::path& steam, std::vector<fs::path>& seenSteams, std::vector<fs::path>& out)
+// Whether the file at `path` may hold the key `search` looks for, read piece by piece
+// into `buffer` (which the caller keeps from file to file) so that a registry without the
+// key is passed over without being held whole or parsed. False when it cannot be read or
+// is larger than `maxBytes`.
+bool FileMayHoldKey(const fs::path& path, uint64_t maxBytes, const KeyNameSearch& search,
+    std::vector<uint8_t>& buffer)
+{
+    constexpr size_t kPiece = 256 * 1024;
+    std::string error;
+    const std::unique_ptr<GraphicsFile> file = GraphicsFile::Open(path, error);
+    if (!file)
+        return false;
+    const std::optional<uint64_t> size = file->Size(error);
+    if (!size || *size > maxBytes)
+        return false;
+    const size_t keep = search.Length() > 0 ? search.Length() - 1 : 0;
+    buffer.resize(keep + kPiece);
+    size_t kept = 0; // bytes at the buffer's start carried over from the piece before
+    uint64_t offset = 0;
+    while (offset <= maxBytes) {
+        const std::optional<size_t> got
+            = file->ReadSome(offset, std::span(buffer).subspan(kept, kPiece), error);
+        if (!got)
+            return false;
+        if (*got == 0)
+            return false;
+        offset += *got;
+        const size_t filled = kept + *got;
+        if (search.In(std::string_view(reinterpret_cast<const char*>(buffer.data()), filled)))
+            return true;
+        kept = std::min(keep, filled);
+        std::copy(buffer.begin() + static_cast<std::ptrdiff_t>(filled - kept),
+            buffer.begin() + static_cast<std::ptrdiff_t>(filled), buffer.begin());
+    }
+    return false;
+}
+
+// The entries of `folder` in name order; none when it cannot be listed.
+std::vector<fs::path> FolderEntries(const fs::path& folder)
+{
+    std::vector<fs::path> entries;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        entries.push_back(it->path());
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+// The files of `folder` whose names end in `extension`, in name order.
+std::vector<fs::path> FilesEndingIn(const fs::path& folder, std::string_view extension)
+{
+    std::vector<fs::path> files;
+    for (fs::path& entry : FolderEntries(folder)) {
+        if (entry.extension() == extension)
+            files.push_back(std::move(entry));
+    }
+    return files;
+}
+
+// A folder reached by two ways is the same folder: links resolved where they exist.
+fs::path Identity(const fs::path& path)
 {
     std::error_code ec;
-    const fs::path compatdata = steam / "steamapps" / "compatdata";
-    if (!fs::is_directory(compatdata, ec))
-        return;
-    const fs::path canonical = fs::weakly_canonical(compatdata, ec);
-    const fs::path& identity = ec ? compatdata : canonical;
-    if (std::find(seenSteams.begin(), seenSteams.end(), identity) != seenSteams.end())
-        return;
-    seenSteams.push_back(identity);
+    fs::path canonical = fs::weakly_canonical(path, ec);
+    return ec ? path.lexically_normal() : canonical;
+}
 
-    std::vector<std::string> apps;
-    for (fs::directory_iterator it(compatdata, ec), end; !ec && it != end; it.increment(ec))
-        apps.push_back(it->path().filename().string());
-    std::sort(apps.begin(), apps.end());
-    for (const std::string& app : apps) {
-        const fs::path pfx = compatdata / app / "pfx";
-        if (fs::is_directory(pfx, ec))
-            out.push_back(pfx);
+// Folders listed so far, by identity, so that each is listed once.
+class SeenFolders {
+public:
+    // True the first time a folder is seen, by whichever way it is reached.
+    bool IsNew(const fs::path& folder)
+    {
+        fs::path identity = Identity(folder);
+        if (std::find(m_seen.begin(), m_seen.end(), identity) != m_seen.end())
+            return false;
+        m_seen.push_back(std::move(identity));
+        return true;
     }
+
+private:
+    std::vector<fs::path> m_seen;
+};
+
+// Collects candidate prefixes in order, each once, each holding a system.reg.
+class PrefixList {
+public:
+    // Adds `folder` when it holds a system.reg and is not listed yet.
+    void Add(const fs::path& folder)
+    {
+        if (Exists(folder / "system.reg") && m_seen.IsNew(folder))
+            m_prefixes.push_back(folder);
+    }
+
+    // Adds each folder inside `parent`, in name order.
+    void AddEach(const fs::path& parent)
+    {
+        for (const fs::path& folder : FolderEntries(parent))
+            Add(folder);
+    }
+
+    std::vector<fs::path> Take() { return std::move(m_prefixes); }
+
+private:
+    std::vector<fs::path> m_prefixes;
+    SeenFolders m_seen;
+};
+
+// A path from a launcher's file: "~/x" is below the home folder; other relative paths
+// mean nothing and are dropped.
+std::optional<fs::path> LauncherPath(const std::string& text, const fs::path& home)
+{
+    if (text == "~" || text.starts_with("~/"))
+        return home / text.substr(std::min<size_t>(text.size(), 2));
+    const fs::path path(text);
+    if (!path.is_absolute())
+        return std::nullopt;
+    return path;
+}
+
+// The Steam libraries of every Steam folder: the folder itself, then those its
+// libraryfolders.vdf lists; each library once.
+std::vector<fs::path> SteamLibraries(const std::vector<fs::path>& steams, const fs::path& home)
+{
+    std::vector<fs::path> libraries;
+    SeenFolders seen;
+    const auto add = [&](const fs::path& library) {
+        std::error_code ec;
+        if (fs::is_directory(library / "steamapps", ec) && seen.IsNew(library))
+            libraries.push_back(library);
+    };
+    for (const fs::path& steam : steams) {
+        add(steam);
+        const std::optional<std::string> vdf
+            = ReadTextFile(steam / "steamapps" / "libraryfolders.vdf", kMaxLauncherFileSize);
+        if (!vdf)
+            continue;
+        for (const std::string& folder :
+            ParseSteamLibraryFolders(*vdf).value_or(std::vector<std::string> {})) {
+            if (const std::optional<fs::path> library = LauncherPath(folder, home))
+                add(*library);
+        }
+    }
+    return libraries;
 }
 
 // The folder that holds drive `letter` of the prefix, or nothing.
@@ -126,26 +241,63 @@ std::vector<fs::path> CandidatePrefixes(const WineEnvironment& env)
 {
     if (!env.WinePrefix.empty())
         return { fs::path(env.WinePrefix) };
-    std::vector<fs::path> prefixes;
     if (env.Home.empty())
-        return prefixes;
+        return {};
     const fs::path home(env.Home);
-    prefixes.push_back(home / ".wine");
-    std::vector<fs::path> seenSteams;
-    for (const fs::path& steam : { home / ".steam" / "steam", home / ".local" / "share" / "Steam",
-             home / ".var" / "app" / "com.valvesoftware.Steam" / ".local" / "share" / "Steam" })
-        AddProtonPrefixes(steam, seenSteams, prefixes);
-    return prefixes;
-}
+    const fs::path config = env.ConfigHome.empty() ? home / ".config" : fs::path(env.ConfigHome);
+    const fs::path data = env.DataHome.empty() ? home / ".local" / "share" : fs::path(env.DataHome);
+    const fs::path flatpaks = home / ".var" / "app";
+    PrefixList prefixes;
 
-std::optional<WineRegistry> ReadMachineRegistry(
-    const fs::path& prefix, std::span<const std::string_view> onlyKeys)
-{
-    const std::optional<std::string> text
-        = ReadPrefixOfFile(prefix / "system.reg", kMaxRegistryFileSize);
-    if (!text)
-        return std::nullopt;
-    return WineRegistry::Parse(*text, onlyKeys);
+    prefixes.Add(home / ".wine");
+
+    const std::vector<fs::path> libraries
+        = SteamLibraries({ home / ".steam" / "steam", data / "Steam",
+                             flatpaks / "com.valvesoftware.Steam" / ".local" / "share" / "Steam" },
+            home);
+    for (const fs::path& library : libraries)
+        prefixes.Add(library / "steamapps" / "compatdata" / std::string(kGameSteamAppId) / "pfx");
+    for (const fs::path& library : libraries) {
+        for (const fs::path& app : FolderEntries(library / "steamapps" / "compatdata"))
+            prefixes.Add(app / "pfx");
+    }
+
+    for (const fs::path& games : { config / "lutris" / "games", data / "lutris" / "games" }) {
+        for (const fs::path& file : FilesEndingIn(games, ".yml")) {
+            const std::optional<std::string> yaml = ReadTextFile(file, kMaxLauncherFileSize);
+            if (!yaml)
+                continue;
+            if (const std::optional<std::string> prefix = ParseLutrisGamePrefix(*yaml)) {
+                if (const std::optional<fs::path> folder = LauncherPath(*prefix, home))
+                    prefixes.Add(*folder);
+            }
+        }
+    }
+    prefixes.AddEach(home / "Games");
+
+    prefixes.AddEach(data / "bottles" / "bottles");
+    prefixes.AddEach(flatpaks / "com.usebottles.bottles" / "data" / "bottles" / "bottles");
+
+    for (const fs::path& games : { config / "heroic" / "GamesConfig",
+             flatpaks / "com.heroicgameslauncher.hgl" / "config" / "heroic" / "GamesConfig" }) {
+        for (const fs::path& file : FilesEndingIn(games, ".json")) {
+            const std::optional<std::string> json = ReadTextFile(file, kMaxLauncherFileSize);
+            if (!json)
+                continue;
+            for (const std::string& prefix : ParseHeroicWinePrefixes(*json)) {
+                if (const std::optional<fs::path> folder = LauncherPath(prefix, home))
+                    prefixes.Add(Exists(*folder / "system.reg") ? *folder : *folder / "pfx");
+            }
+        }
+    }
+    for (const fs::path& folder : FolderEntries(home / "Games" / "Heroic" / "Prefixes")) {
+        prefixes.Add(folder);
+        prefixes.AddEach(folder);
+    }
+
+    prefixes.AddEach(home / ".PlayOnLinux" / "wineprefix");
+    prefixes.AddEach(home / ".cxoffice");
+    return prefixes.Take();
 }
 
 const WineRegistryKey* FindMachineKey(const WineRegistry& registry, std::string_view keyPath)
@@ -163,8 +315,16 @@ std::optional<PrefixKey> FindPrefixWithKey(const WineEnvironment& env, std::stri
     // whether the prefix is 64-bit.
     const std::vector<std::string> views = RegistryKeyViews(keyPath, true);
     const std::vector<std::string_view> onlyKeys(views.begin(), views.end());
+    const KeyNameSearch search(keyPath);
+    std::vector<uint8_t> buffer;
     for (const fs::path& prefix : CandidatePrefixes(env)) {
-        const std::optional<WineRegistry> registry = ReadMachineRegistry(prefix, onlyKeys);
+        const fs::path file = prefix / "system.reg";
+        if (!FileMayHoldKey(file, kMaxRegistryFileSize, search, buffer))
+            continue;
+        const std::optional<std::string> text = ReadTextFile(file, kMaxRegistryFileSize);
+        if (!text)
+            continue;
+        const std::optional<WineRegistry> registry = WineRegistry::Parse(*text, onlyKeys);
         if (!registry)
             continue;
         if (const WineRegistryKey* key = FindMachineKey(*registry, keyPath))

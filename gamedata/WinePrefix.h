@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,25 +16,45 @@ namespace gamedata {
 struct WineEnvironment {
     std::string WinePrefix; // WINEPREFIX; empty when unset
     std::string Home; // the user's home folder; empty when unknown
+    std::string ConfigHome; // XDG_CONFIG_HOME; empty: ~/.config
+    std::string DataHome; // XDG_DATA_HOME; empty: ~/.local/share
     // Where absolute targets of the prefix's drive links lead: "/" for the real file
     // system, so that the usual z: -> / link maps Z:\home\me to /home/me.
     std::filesystem::path Root = "/";
 };
 
-// system.reg is read up to this size; real ones are a few MiB, rarely tens of MiB.
+// A larger system.reg is passed over; real ones are a few MiB, rarely tens of MiB.
 inline constexpr uint64_t kMaxRegistryFileSize = 64ull * 1024 * 1024;
 
-// The prefixes the game may be installed in, in the order they are tried: the folder
-// WINEPREFIX names when it is set (and nothing else); otherwise ~/.wine, then the Proton
-// prefixes of Steam (steamapps/compatdata/<app>/pfx) in a native and a Flatpak Steam,
-// each Steam's apps in name order. A Steam folder reached twice (~/.steam/steam is
-// usually a link to ~/.local/share/Steam) is listed once.
-std::vector<std::filesystem::path> CandidatePrefixes(const WineEnvironment& env);
+// A launcher's settings file (libraryfolders.vdf, a Lutris or Heroic game file) larger
+// than this is skipped; real ones are a few KiB.
+inline constexpr uint64_t kMaxLauncherFileSize = 1024 * 1024;
 
-// Reads the prefix's HKEY_LOCAL_MACHINE (system.reg), keeping only the values of the
-// named keys. Returns nothing when the file cannot be read or is not a registry.
-std::optional<WineRegistry> ReadMachineRegistry(
-    const std::filesystem::path& prefix, std::span<const std::string_view> onlyKeys);
+// The Steam release of the game, whose Proton prefix is tried before the other apps'.
+inline constexpr std::string_view kGameSteamAppId = "285310";
+
+// The prefixes the game may be installed in, in the order they are tried. When
+// WINEPREFIX is set, that folder and nothing else. Otherwise, of the folders below, each
+// that holds a system.reg, once (a folder reached twice, say through ~/.steam/steam and
+// ~/.local/share/Steam, counts where it is first reached):
+//  1. ~/.wine;
+//  2. Steam's Proton prefixes, steamapps/compatdata/<app>/pfx, in every library of a
+//     native Steam (~/.steam/steam, $XDG_DATA_HOME/Steam) and of the Flatpak Steam: each
+//     Steam folder itself and then the libraries its steamapps/libraryfolders.vdf lists.
+//     The game's own app (285310) in every library first, then the other apps, library
+//     by library, in name order;
+//  3. Lutris: the "prefix" of each game file in $XDG_CONFIG_HOME/lutris/games/*.yml, then
+//     in $XDG_DATA_HOME/lutris/games/*.yml, then ~/Games/*;
+//  4. Bottles: $XDG_DATA_HOME/bottles/bottles/*, then the Flatpak's
+//     ~/.var/app/com.usebottles.bottles/data/bottles/bottles/*;
+//  5. Heroic: the "winePrefix" of each game file in $XDG_CONFIG_HOME/heroic/GamesConfig/
+//     *.json, then in the Flatpak's ~/.var/app/com.heroicgameslauncher.hgl/config/heroic/
+//     GamesConfig/*.json (a Proton prefix's pfx folder when the named folder has no
+//     system.reg), then ~/Games/Heroic/Prefixes/* and the folders inside each;
+//  6. PlayOnLinux's ~/.PlayOnLinux/wineprefix/*, then CrossOver's ~/.cxoffice/*.
+// Folders are taken in name order; a launcher file that cannot be read or does not parse
+// is skipped.
+std::vector<std::filesystem::path> CandidatePrefixes(const WineEnvironment& env);
 
 // The key as a 32-bit program sees it in `registry` (`keyPath` as Windows writes it,
 // "\Software\Vendor\Product"), or null when it is not there.
@@ -47,6 +66,7 @@ struct PrefixKey {
 };
 
 // The first candidate prefix whose machine registry holds the key, with the key's values.
+// A registry that cannot hold the key (KeyNameSearch) is passed over without being parsed.
 std::optional<PrefixKey> FindPrefixWithKey(const WineEnvironment& env, std::string_view keyPath);
 
 // The host path of the file or folder that a drive-absolute Windows path ("C:\Games\x")

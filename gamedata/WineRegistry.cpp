@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace gamedata {
 
@@ -315,6 +316,60 @@ std::vector<std::string> RegistryKeyViews(std::string_view keyName, bool is64Bit
         views.push_back(std::string(software) + "wow6432node\\" + plain.substr(software.size()));
     views.push_back(std::move(plain));
     return views;
+}
+
+KeyNameSearch::KeyNameSearch(std::string_view keyName)
+{
+    const size_t lastSeparator = keyName.find_last_of('\\');
+    m_needle = FoldCase(
+        lastSeparator == std::string_view::npos ? keyName : keyName.substr(lastSeparator + 1));
+}
+
+bool KeyNameSearch::MatchesAt(std::string_view text, size_t pos) const
+{
+    for (size_t i = 0; i < m_needle.size(); ++i) {
+        if (FoldAscii(text[pos + i]) != m_needle[i])
+            return false;
+    }
+    return true;
+}
+
+bool KeyNameSearch::In(std::string_view text) const
+{
+    const size_t n = m_needle.size();
+    if (n == 0)
+        return true;
+    if (text.size() < n)
+        return false;
+    // Setting bit 5 turns an ASCII capital into its small letter (and some other bytes
+    // into others): a cheap filter for candidates, each of which is then compared in full.
+    using Block = uint8_t __attribute__((vector_size(16)));
+    constexpr size_t kLanes = sizeof(Block);
+    const Block caseBit = Block {} + uint8_t(0x20);
+    const Block first = Block {} + static_cast<uint8_t>(m_needle.front() | 0x20);
+    const Block last = Block {} + static_cast<uint8_t>(m_needle.back() | 0x20);
+    const size_t places = text.size() - n + 1; // where the name may start
+    size_t pos = 0;
+    for (; pos + kLanes <= places; pos += kLanes) {
+        Block atFirst;
+        Block atLast;
+        std::memcpy(&atFirst, text.data() + pos, kLanes);
+        std::memcpy(&atLast, text.data() + pos + n - 1, kLanes);
+        const auto hits = ((atFirst | caseBit) == first) & ((atLast | caseBit) == last);
+        uint64_t halves[2];
+        std::memcpy(halves, &hits, sizeof halves);
+        if ((halves[0] | halves[1]) == 0)
+            continue;
+        for (size_t lane = 0; lane < kLanes; ++lane) {
+            if (hits[lane] && MatchesAt(text, pos + lane))
+                return true;
+        }
+    }
+    for (; pos < places; ++pos) {
+        if (MatchesAt(text, pos))
+            return true;
+    }
+    return false;
 }
 
 RegistryValue WineRegistryKey::Read(std::string_view valueName) const

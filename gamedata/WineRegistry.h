@@ -67,6 +67,29 @@ private:
 // to lower case. "\Software\Vendor" and "software\VENDOR" give the same name.
 std::string FoldRegistryName(std::string_view name);
 
+// A cheap test before parsing: whether text may hold the key `keyName`. It cannot when
+// the key's last name (say "RollerCoaster Tycoon Setup") appears nowhere in it, in any
+// ASCII case: Wine writes letters, digits and spaces in key names as they are, so a
+// registry that holds the key holds that text. The search runs over the raw text without
+// decoding a line, sixteen places at a time: only where both the name's first and last
+// bytes match (in either case) is the whole name compared.
+class KeyNameSearch {
+public:
+    explicit KeyNameSearch(std::string_view keyName);
+
+    // Whether `text` holds the key's last name.
+    bool In(std::string_view text) const;
+
+    // The name's length: a caller that searches a file piece by piece keeps this many
+    // bytes less one from the end of each piece before the next.
+    size_t Length() const { return m_needle.size(); }
+
+private:
+    bool MatchesAt(std::string_view text, size_t pos) const;
+
+    std::string m_needle; // case-folded
+};
+
 // The names under which a 32-bit program finds `keyName` (with or without its leading
 // backslash), most preferred first: in a 64-bit prefix its view of "Software\..." is
 // "Software\Wow6432Node\...", and the plain key is the fallback.

@@ -1,5 +1,6 @@
 #include <FakeGameHost.h>
 #include <GameFiles.h>
+#include <SpecialFiles.h>
 #include <TempDir.h>
 #include <gtest/gtest.h>
 
@@ -125,6 +126,65 @@ TEST(GameFiles, EachMissingPieceStopsWithItsOwnMessage)
     }
 }
 
+// Beyond the game's own layout: csg1.1 for the graphics, and the Steam release's
+// RCTdeluxe_install folder for both files; the game's own names win when they exist.
+TEST(GameFiles, AcceptsTheReleasesOtherNames)
+{
+    const std::string index = "D:\\Games\\Park\\Data\\csg1i.dat";
+    const std::string graphics = "C:\\Park\\Data\\csg1.dat";
+    const std::string steamIndex = "D:\\Games\\Park\\RCTdeluxe_install\\Data\\csg1i.dat";
+    const std::string cdGraphics = "C:\\Park\\Data\\csg1.1";
+    const std::string steamGraphics = "C:\\Park\\RCTdeluxe_install\\Data\\csg1.dat";
+    const std::string steamCdGraphics = "C:\\Park\\RCTdeluxe_install\\Data\\csg1.1";
+    const struct {
+        const char* name;
+        std::vector<std::string> present; // besides nothing: the folders hold only these
+        std::string indexPath;
+        std::string graphicsPath;
+        LocateProblem problem;
+    } cases[] = {
+        { "the game's own names", { index, graphics, steamIndex, cdGraphics, steamGraphics }, index,
+            graphics, LocateProblem::None },
+        { "csg1.1 when csg1.dat is absent", { index, cdGraphics, steamGraphics }, index, cdGraphics,
+            LocateProblem::None },
+        { "the Steam release's folder", { steamIndex, steamGraphics, steamCdGraphics }, steamIndex,
+            steamGraphics, LocateProblem::None },
+        { "csg1.1 in the Steam release's folder", { steamIndex, steamCdGraphics }, steamIndex,
+            steamCdGraphics, LocateProblem::None },
+        { "no index under any name", { cdGraphics }, index, "", LocateProblem::IndexFileMissing },
+        { "no graphics under any name", { steamIndex }, steamIndex, graphics,
+            LocateProblem::GraphicsFileMissing },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Installed game;
+        game.host.Files.clear();
+        for (const std::string& path : c.present) {
+            const bool isIndex = path.ends_with("csg1i.dat");
+            game.host.Files[path] = game.dir.Write(isIndex ? "setup/csg1i.dat" : "data/csg1.dat",
+                isIndex ? kIndexBytes : kGraphicsBytes);
+        }
+        const GameFiles files = LocateGameFiles(game.host);
+        EXPECT_EQ(files.Problem, c.problem);
+        EXPECT_EQ(files.FilesLoaded, c.problem == LocateProblem::None);
+        EXPECT_EQ(files.IndexPath, c.indexPath);
+        EXPECT_EQ(files.GraphicsPath, c.graphicsPath);
+    }
+    // The messages name the game's own files whatever else was tried.
+    EXPECT_EQ(ProblemMessage(LocateProblem::GraphicsFileMissing),
+        "Could not find graphics file (csg1.dat) - cannot load graphics files.");
+}
+
+TEST(GameFiles, TheGamesOwnNameWinsEvenWhenItCannotBeRead)
+{
+    Installed game;
+    game.host.Files["C:\\Park\\Data\\csg1.dat"] = game.dir.Path();
+    game.host.Files["C:\\Park\\Data\\csg1.1"] = game.dir.Write("data/csg1.1", kGraphicsBytes);
+    const GameFiles files = LocateGameFiles(game.host);
+    EXPECT_EQ(files.Problem, LocateProblem::GraphicsFileUnreadable);
+    EXPECT_EQ(files.GraphicsPath, "C:\\Park\\Data\\csg1.dat");
+}
+
 // POSIX permissions and truncate(); the Windows tests cover the same on Win32.
 #ifndef _WIN32
 TEST(GameFiles, UnreadableIndexIsReportedWithTheSystemsReason)
@@ -136,6 +196,69 @@ TEST(GameFiles, UnreadableIndexIsReportedWithTheSystemsReason)
     const GameFiles files = LocateGameFiles(game.host);
     EXPECT_EQ(files.Problem, LocateProblem::IndexFileUnreadable);
     EXPECT_EQ(files.ProblemDetail, "Permission denied");
+}
+
+// Whatever sits at the index or the graphics path, start-up ends at once with the file's
+// "Could not read" or "Could not open" message: nothing waits for a pipe's writer or reads
+// from a device.
+TEST(GameFiles, NeverWaitsOnWhatIsNotAFile)
+{
+    TempDir special;
+    const std::vector<testsupport::SpecialFile> files
+        = testsupport::MakeSpecialFiles(special.Path());
+    std::vector<std::filesystem::path> pipes;
+    for (const auto& f : files)
+        pipes.push_back(f.path);
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const struct {
+            const char* windowsPath;
+            LocateProblem problem;
+            std::string message;
+        } places[] = {
+            { "D:\\Games\\Park\\Data\\csg1i.dat", LocateProblem::IndexFileUnreadable,
+                "Could not read graphics index file (csg1i.dat) (" + f.reason
+                    + ") - cannot load graphics files." },
+            { "C:\\Park\\Data\\csg1.dat", LocateProblem::GraphicsFileUnreadable,
+                "Could not open graphics file (csg1.dat) (" + f.reason
+                    + ") - cannot load graphics files." },
+        };
+        for (const auto& place : places) {
+            SCOPED_TRACE(place.windowsPath);
+            Installed game;
+            game.host.Files[place.windowsPath] = f.path;
+            GameFiles located;
+            EXPECT_TRUE(testsupport::FinishesWithin(
+                std::chrono::seconds(1), [&] { located = LocateGameFiles(game.host); }, pipes));
+            EXPECT_EQ(located.Problem, place.problem);
+            EXPECT_FALSE(located.FilesLoaded);
+            EXPECT_EQ(ProblemMessage(located.Problem, located.ProblemDetail), place.message);
+        }
+    }
+}
+
+TEST(GraphicsFile, ReadWholeFileReadsAllAndKeepsToTheCap)
+{
+    TempDir dir;
+    std::vector<uint8_t> big(200000);
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<uint8_t>(i * 7);
+    std::vector<uint8_t> content;
+    std::string error;
+    ASSERT_TRUE(ReadWholeFile(dir.Write("big.dat", big), kMaxIndexFileSize, content, error))
+        << error;
+    EXPECT_EQ(content, big);
+    ASSERT_TRUE(ReadWholeFile(dir.Write("empty.dat", std::string()), 16, content, error));
+    EXPECT_TRUE(content.empty());
+
+    const uint64_t mib = 1024 * 1024;
+    EXPECT_TRUE(
+        ReadWholeFile(dir.Write("capped.dat", std::vector<uint8_t>(mib)), mib, content, error))
+        << error;
+    EXPECT_EQ(content.size(), mib);
+    EXPECT_FALSE(
+        ReadWholeFile(dir.Write("over.dat", std::vector<uint8_t>(mib + 1)), mib, content, error));
+    EXPECT_EQ(error, "it is larger than 1 MiB");
 }
 
 TEST(GraphicsFile, SurvivesTheFileBeingTruncatedWhileOpen)

@@ -31,6 +31,14 @@ std::string SystemReg(std::string_view values, bool win64 = false)
 const std::string kRegistryWithoutKey
     = "WINE REGISTRY Version 2\n\n[Software\\\\Other] 1\n\"Path\"=\"C:\\\\\"\n";
 
+WineEnvironment EnvAt(std::string winePrefix, std::string home)
+{
+    WineEnvironment env;
+    env.WinePrefix = std::move(winePrefix);
+    env.Home = std::move(home);
+    return env;
+}
+
 void Link(const fs::path& link, const fs::path& target)
 {
     fs::create_directories(link.parent_path());
@@ -140,8 +148,8 @@ struct Home {
 
     WineEnvironment Env(const std::string& winePrefix = {}) const
     {
-        return { winePrefix.empty() ? std::string() : (dir.Path() / winePrefix).string(),
-            home.string() };
+        return EnvAt(
+            winePrefix.empty() ? std::string() : (dir.Path() / winePrefix).string(), home.string());
     }
 };
 
@@ -211,7 +219,7 @@ const std::vector<uint8_t> kIndexBytes(48, 0x11);
 struct Installed {
     TempDir dir;
     fs::path pfx = dir.Path() / "pfx";
-    WineEnvironment env { pfx.string(), (dir.Path() / "home").string() };
+    WineEnvironment env = EnvAt(pfx.string(), (dir.Path() / "home").string());
 
     Installed()
     {

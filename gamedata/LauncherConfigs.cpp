@@ -1,0 +1,44 @@
+#include "LauncherConfigs.h"
+
+#include <nlohmann/json.hpp>
+#include <yaml-cpp/yaml.h>
+
+namespace gamedata {
+
+std::optional<std::string> ParseLutrisGamePrefix(std::string_view yaml)
+{
+    try {
+        const YAML::Node root = YAML::Load(std::string(yaml));
+        if (!root.IsMap())
+            return std::nullopt;
+        const YAML::Node game = root["game"];
+        if (!game || !game.IsMap())
+            return std::nullopt;
+        const YAML::Node prefix = game["prefix"];
+        if (!prefix || !prefix.IsScalar() || prefix.Scalar().empty())
+            return std::nullopt;
+        return prefix.Scalar();
+    } catch (const YAML::Exception&) {
+        return std::nullopt;
+    }
+}
+
+std::vector<std::string> ParseHeroicWinePrefixes(std::string_view json)
+{
+    // Parsed without exceptions: invalid text gives a "discarded" value.
+    const nlohmann::json root = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
+    std::vector<std::string> prefixes;
+    if (!root.is_object())
+        return prefixes;
+    for (const auto& [app, settings] : root.items()) {
+        if (!settings.is_object())
+            continue;
+        const auto prefix = settings.find("winePrefix");
+        if (prefix != settings.end() && prefix->is_string()
+            && !prefix->get_ref<const std::string&>().empty())
+            prefixes.push_back(prefix->get<std::string>());
+    }
+    return prefixes;
+}
+
+} // namespace gamedata
