@@ -28,11 +28,14 @@ WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/spriteglass-wine-window.XXXXXX")
 export WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko installer prompts
 demo=$(mktemp -d "${TMPDIR:-/tmp}/spriteglass-demo.XXXXXX")
+# The Linux build's Qt wants a runtime folder of its own.
+export XDG_RUNTIME_DIR
+XDG_RUNTIME_DIR=$(mktemp -d "${TMPDIR:-/tmp}/spriteglass-runtime.XXXXXX")
 program=
 cleanup() {
     [ -n "$program" ] && kill "$program" 2>/dev/null
     wineserver -k 2>/dev/null || true
-    rm -rf "$WINEPREFIX" "$demo"
+    rm -rf "$WINEPREFIX" "$demo" "$XDG_RUNTIME_DIR"
 }
 trap cleanup EXIT
 
@@ -94,12 +97,17 @@ start_program() {
     return 1
 }
 
+# Ends the program and waits until its windows are gone (Wine's server and its services
+# stay up for the next start).
 stop_program() {
     [ -n "$program" ] || return 0
     kill "$program" 2>/dev/null || true
     wait "$program" 2>/dev/null || true
     program=
-    wineserver -w 2>/dev/null || true
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name '^(Spriteglass|Information)$' >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
 }
 
 # Takes a screenshot of the whole screen and looks for entry $1's view in it. Sets
