@@ -3,7 +3,8 @@
 # rest of the standard library's threading work. Programs are linked statically (libgcc,
 # libstdc++, winpthread), so an .exe runs on Windows or under Wine with no DLL beside it.
 #
-#   cmake --preset windows-cross && cmake --build --preset windows-cross
+#   SPRITEGLASS_WINDOWS_QT=$(tools/build-qt-windows.sh) cmake --preset windows-cross
+#   cmake --build --preset windows-cross
 #
 # When Wine is installed, CMake runs the cross-built programs under it (ctest, test
 # discovery); set WINEPREFIX to keep that away from ~/.wine.
@@ -24,6 +25,14 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+
+# Qt for Windows (tools/build-qt-windows.sh prints its folder) is a second root to look
+# for libraries and packages in; its host tools come from the build machine's Qt.
+set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES SPRITEGLASS_WINDOWS_QT)
+if(SPRITEGLASS_WINDOWS_QT)
+    list(APPEND CMAKE_FIND_ROOT_PATH ${SPRITEGLASS_WINDOWS_QT})
+    list(APPEND CMAKE_PREFIX_PATH ${SPRITEGLASS_WINDOWS_QT})
+endif()
 
 find_program(SPRITEGLASS_WINE NAMES wine wine64)
 if(SPRITEGLASS_WINE)

@@ -45,7 +45,9 @@ if [ -z "$version" ]; then
     echo "qt6-base-dev is not installed: it gives the Qt version and the host tools" >&2
     exit 1
 fi
-options_key=$(printf '%s\n' "$version" "${QT_OPTIONS[@]}" "$(cat "$toolchain")" \
+# The toolchain file is left out of the key: it also holds what only the viewer's own build
+# uses. What it sets for Qt, the compilers, is keyed by their version.
+options_key=$(printf '%s\n' "$version" "${QT_OPTIONS[@]}" \
     "$(x86_64-w64-mingw32-g++-posix -dumpfullversion)" | sha256sum | cut -c1-12)
 upstream=${version%%+*}
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/spriteglass"
@@ -106,5 +108,8 @@ cmake --install build >&2
 touch "$staging/.complete"
 rm -rf "$prefix"
 mv "$staging" "$prefix"
+# The sources and objects (about 2 GB) are not needed again for these options.
+cd "$cache"
+rm -rf "$work"
 echo "Qt for Windows built in $((SECONDS - started)) s: $(du -sh "$prefix" | cut -f1) in $prefix" >&2
 echo "$prefix"

@@ -52,6 +52,25 @@ run_tests() {
     fi
 }
 
+# Runs a QtTest program; fails unless it passes and ran at least one case.
+run_qtest() {
+    local name=$1 output status=0
+    shift
+    echo "== $name"
+    output=$(QT_QPA_PLATFORM=offscreen wine "$@" 2>&1) || status=$?
+    if [ $status -ne 0 ] && [ -z "$output" ]; then
+        echo "(wine started nothing, exit status $status: trying once more)"
+        status=0
+        output=$(QT_QPA_PLATFORM=offscreen wine "$@" 2>&1) || status=$?
+    fi
+    if [ $status -eq 0 ] && grep -qE '^Totals: [1-9][0-9]* passed, 0 failed' <<<"$output"; then
+        grep -E '^Totals:' <<<"$output"
+    else
+        printf '%s\n(exit status %d)\n' "$output" $status
+        failures+=("$name")
+    fi
+}
+
 # The game's key and the folders its values name; tests/windows/Win32GameHostTest.cpp
 # writes the fixture files into these folders and expects these texts.
 key='HKLM\Software\Fish Technology Group\RollerCoaster Tycoon Setup'
@@ -106,6 +125,11 @@ game_key_case NoKey
 run_tests windows_tests "$tests/windows/windows_tests.exe" --gtest_filter=-GameKey.*
 for program in "$tests"/*_tests.exe; do
     run_tests "$(basename "$program" .exe)" "$program"
+done
+# The window's QtTest programs, on Qt's offscreen platform (linked into each program).
+for program in "$tests"/ui/*Test.exe; do
+    [ -e "$program" ] || continue
+    run_qtest "$(basename "$program" .exe)" "$program"
 done
 # The fuzz targets' saved inputs (Z: is the host's root, so host paths work as they are).
 corpus_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../fuzz/corpus" 2>/dev/null && pwd || true)

@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# Runs the Windows program's own window under Wine, on an X server of its own (Xvfb), on
+# the demo installation, and holds what its view shows to what the Linux build draws for
+# the same entries, pixel for pixel:
+#   tests/windows/run-wine-window-tests.sh build/windows-cross build/release
+# The game's key is written with Wine's reg.exe into the 32-bit view, where the game's
+# installer writes it. Screenshots, the Linux references and the program's output are kept
+# in build/wine-window/ so that a failure can be looked at. Exits non-zero when anything
+# fails.
+set -euo pipefail
+
+if [ -z "${SPRITEGLASS_WINE_XVFB:-}" ]; then
+    export SPRITEGLASS_WINE_XVFB=1
+    exec xvfb-run -a -s "-screen 0 800x600x24" "$0" "$@"
+fi
+
+windows_build=$(cd "${1:?usage: $0 WINDOWS_BUILD_DIR LINUX_BUILD_DIR}" && pwd)
+linux_build=$(cd "${2:?usage: $0 WINDOWS_BUILD_DIR LINUX_BUILD_DIR}" && pwd)
+exe="$windows_build/spriteglass.exe"
+[ -f "$exe" ] || { echo "no spriteglass.exe in $windows_build" >&2; exit 2; }
+
+out="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/build/wine-window"
+rm -rf "$out"
+mkdir -p "$out"
+
+export WINEPREFIX
+WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/spriteglass-wine-window.XXXXXX")
+export WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko installer prompts
+demo=$(mktemp -d "${TMPDIR:-/tmp}/spriteglass-demo.XXXXXX")
+# The Linux build's Qt wants a runtime folder of its own.
+export XDG_RUNTIME_DIR
+XDG_RUNTIME_DIR=$(mktemp -d "${TMPDIR:-/tmp}/spriteglass-runtime.XXXXXX")
+program=
+cleanup() {
+    [ -n "$program" ] && kill "$program" 2>/dev/null
+    wineserver -k 2>/dev/null || true
+    rm -rf "$WINEPREFIX" "$demo" "$XDG_RUNTIME_DIR"
+}
+trap cleanup EXIT
+
+failures=()
+fail() {
+    echo "FAIL: $*"
+    failures+=("$1")
+}
+
+started=$SECONDS
+wineserver -p
+wineboot -i >/dev/null 2>&1
+echo "Wine prefix ready in $((SECONDS - started)) s ($(wine --version 2>/dev/null))"
+
+# The demo installation's files on the prefix's drive C:, named by the key as the game's
+# installer names them.
+"$linux_build/tools/make-demo-install" "$demo" >/dev/null
+cp -r "$demo/drive_c/Games" "$WINEPREFIX/drive_c/"
+key='HKLM\Software\Fish Technology Group\RollerCoaster Tycoon Setup'
+wine reg add "$key" /v SetupPath /t REG_SZ /d 'C:\Games\RollerCoaster Tycoon\' /reg:32 /f >/dev/null
+wine reg add "$key" /v Path /t REG_SZ /d 'C:\Games\RollerCoaster Tycoon' /reg:32 /f >/dev/null
+
+# The entries looked at, and what the Linux build draws for each.
+entry_start=0       # the ringed planet: run-length, both remap ranges
+entry_step_key=1    # a cube frame, after Page Down (the next entry)
+entry_step_button=2 # the next cube frame, after a click on Step Up
+entry_plain=246     # the sunset, a plain picture
+entry_typed=247     # the airship: run-length, both remap ranges, larger than the view
+WINEPREFIX="$demo" "$linux_build/tests/windows/view-match" render \
+    $entry_start $entry_step_key $entry_step_button $entry_plain $entry_typed "$out"
+
+# Starts the program and waits for a window named $1; retries once when Wine started
+# nothing at all (no window and not one line of output).
+start_program() {
+    local title=$1 log=$2 try id
+    for try in 1 2; do
+        wine "$exe" >"$log" 2>&1 &
+        program=$!
+        for _ in $(seq 150); do
+            id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1 || true)
+            if [ -n "$id" ]; then
+                window=$id
+                return 0
+            fi
+            kill -0 "$program" 2>/dev/null || break
+            sleep 0.2
+        done
+        kill "$program" 2>/dev/null || true
+        wait "$program" 2>/dev/null || true
+        program=
+        if [ "$try" = 1 ] && [ ! -s "$log" ]; then
+            echo "(wine showed nothing and said nothing: trying once more)"
+            continue
+        fi
+        break
+    done
+    echo "no window named '$title' appeared; the program said:"
+    sed 's/^/    /' "$log"
+    return 1
+}
+
+# Ends the program and waits until its windows are gone (Wine's server and its services
+# stay up for the next start).
+stop_program() {
+    [ -n "$program" ] || return 0
+    kill "$program" 2>/dev/null || true
+    wait "$program" 2>/dev/null || true
+    program=
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name '^(Spriteglass|Information)$' >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+}
+
+# Takes a screenshot of the whole screen and looks for entry $1's view in it. Sets
+# view_x/view_y to where it stands.
+expect_view() {
+    local entry=$1 what=$2 shot="$out/shot-$2.png" at _
+    for _ in $(seq 25); do
+        sleep 0.2
+        import -window root "$shot"
+        if at=$("$linux_build/tests/windows/view-match" find "$shot" "$out/view-$entry.png"); then
+            read -r view_x view_y <<<"$at"
+            echo "ok: $what shows entry $entry as the Linux build draws it (view at $view_x,$view_y)"
+            return 0
+        fi
+    done
+    fail "$what" "the view does not show entry $entry as the Linux build draws it; see $shot"
+    return 1
+}
+
+# Clicks at a point of the main window's client area (the area below the menu bar); the
+# view's top-left corner is at (10, 2) in it.
+click_client() {
+    xdotool mousemove "$((view_x - 10 + $1))" "$((view_y - 2 + $2))" click 1
+}
+
+echo "== the window on the demo installation"
+if start_program Spriteglass "$out/program.log"; then
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    if expect_view $entry_start start-up; then
+        xdotool key --window "$window" Next
+        expect_view $entry_step_key step-key || true
+        click_client $((328 + 11)) $((24 + 11)) # Step Up
+        expect_view $entry_step_button step-button || true
+        # The index field: the cursor to its first position, then five digits over the old.
+        click_client $((304 + 10)) 10
+        xdotool key --window "$window" Home
+        xdotool type --window "$window" --delay 50 "$(printf '%05d' $entry_plain)"
+        expect_view $entry_plain typed-plain || true
+        xdotool key --window "$window" Home
+        xdotool type --window "$window" --delay 50 "$(printf '%05d' $entry_typed)"
+        expect_view $entry_typed typed-run-length || true
+        import -window root "$out/shot-window.png"
+    fi
+    stop_program
+else
+    fail start-up "the window did not appear"
+fi
+
+echo "== start-up without the game's key"
+wine reg delete "$key" /reg:32 /f >/dev/null
+if start_program Information "$out/program-no-key.log"; then
+    sleep 0.5
+    import -window root "$out/shot-no-key.png"
+    echo "ok: the Information box appeared; see $out/shot-no-key.png"
+    stop_program
+else
+    fail no-key "no Information box"
+fi
+
+if [ ${#failures[@]} -gt 0 ]; then
+    echo "FAILED under Wine: ${failures[*]} (screenshots in $out)" >&2
+    exit 1
+fi
+echo "The Windows program's window passed under Wine (screenshots in $out)."
