@@ -44,7 +44,7 @@ int Render(const QStringList& entries, const QString& folder)
         if (!ok || number < 0)
             return Usage();
         form.MaskEdit1->setText(
-            QString::number(number).rightJustified(TMainForm::kPositions, u'0'));
+            QString::number(number).rightJustified(IndexField::kPositions, u'0'));
         const QImage view = form.PaintBox1->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QString path = folder + QStringLiteral("/view-%1.png").arg(number);
         if (!view.save(path, "PNG")) {
