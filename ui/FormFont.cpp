@@ -21,5 +21,12 @@ QFont FormFont()
         }
     }
     font.setPixelSize(11);
+#ifdef Q_OS_WIN
+    // GDI, Qt's default text renderer on Windows, drops thin stems at this size in some
+    // faces (under Wine, the capital I of Liberation Sans: "Index" showed as "ndex").
+    // Asking for vertical hinting only makes Qt draw the text with DirectWrite, which
+    // keeps them.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+#endif
     return font;
 }

@@ -42,6 +42,7 @@ private slots:
     void Layout_data();
     void Layout();
     void AccessibleNames();
+    void LabelsClearOfOtherControls();
     void NotLoaded_data();
     void NotLoaded();
     void HelpAboutShowsTheAboutBox();
@@ -157,6 +158,37 @@ void MainStartupTest::Layout()
         QCOMPARE(actual.topLeft(), rect.topLeft());
     else
         QCOMPARE(actual, rect);
+}
+
+// The layout's positions are fixed, so a wider face than planned would run a label's text
+// under the control beside it: each label's ink must stay inside its parent and clear of
+// every other control there.
+void MainStartupTest::LabelsClearOfOtherControls()
+{
+    testsupport::TempDir dir;
+    MessageBoxWatch messages;
+    TMainForm form(InstallGame(dir, SmallSet(8)));
+    form.IndexInfo1->trigger(); // the information panel's labels too
+    const QList<QLabel*> labels = form.findChildren<QLabel*>();
+    QVERIFY(labels.size() >= 10);
+    for (QLabel* label : labels) {
+        QWidget* parent = label->parentWidget();
+        const QFontMetrics metrics = label->fontMetrics();
+        const QRect ink = metrics.tightBoundingRect(label->text())
+                              .translated(label->x(), label->y() + metrics.ascent());
+        QVERIFY2(parent->rect().contains(ink), qPrintable(label->objectName()));
+        for (QWidget* other : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (other == label || other->isHidden())
+                continue;
+            QVERIFY2(!other->geometry().intersects(ink),
+                qPrintable(QString("%1's text (%2 pixels wide from %3) runs into %4 at %5")
+                               .arg(label->objectName())
+                               .arg(ink.width())
+                               .arg(ink.left())
+                               .arg(other->objectName())
+                               .arg(other->x())));
+        }
+    }
 }
 
 void MainStartupTest::AccessibleNames()

@@ -105,7 +105,8 @@ stop_program() {
     wait "$program" 2>/dev/null || true
     program=
     for _ in $(seq 50); do
-        xdotool search --onlyvisible --name '^(Spriteglass|Information)$' >/dev/null 2>&1 || return 0
+        xdotool search --onlyvisible --name '^(Spriteglass|Information|About)$' >/dev/null 2>&1 \
+            || return 0
         sleep 0.1
     done
 }
@@ -150,6 +151,24 @@ if start_program Spriteglass "$out/program.log"; then
         xdotool type --window "$window" --delay 50 "$(printf '%05d' $entry_typed)"
         expect_view $entry_typed typed-run-length || true
         import -window root "$out/shot-window.png"
+        # The information panel and the About box, to be looked at: their texts must fit.
+        xdotool key --window "$window" alt+v i
+        sleep 0.5
+        import -window root "$out/shot-index-info.png"
+        xdotool key --window "$window" alt+h Return
+        about=
+        for _ in $(seq 50); do
+            about=$(xdotool search --onlyvisible --name '^About$' 2>/dev/null | head -n 1 || true)
+            [ -n "$about" ] && break
+            sleep 0.1
+        done
+        if [ -n "$about" ]; then
+            sleep 0.5
+            import -window root "$out/shot-about.png"
+            echo "ok: Help > About opened the About box; see $out/shot-about.png"
+        else
+            fail about "Help > About showed no About box"
+        fi
     fi
     stop_program
 else
