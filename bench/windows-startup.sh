@@ -7,26 +7,16 @@
 # runs; the first start of each side is a warm-up and not counted.
 set -euo pipefail
 
-if [ -z "${SPRITEGLASS_WINE_XVFB:-}" ]; then
-    export SPRITEGLASS_WINE_XVFB=1
-    exec xvfb-run -a -s "-screen 0 800x600x24" "$0" "$@"
-fi
+# shellcheck source=../tests/windows/wine-demo-prefix.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/windows/wine-demo-prefix.sh"
+run_under_xvfb "$@"
 
 windows_build=$(cd "${1:?usage: $0 WINDOWS_BUILD_DIR LINUX_BUILD_DIR [STARTS]}" && pwd)
 linux_build=$(cd "${2:?usage: $0 WINDOWS_BUILD_DIR LINUX_BUILD_DIR [STARTS]}" && pwd)
 starts=${3:-9}
 
-export WINEPREFIX WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/spriteglass-wine-bench.XXXXXX")
-demo=$(mktemp -d "${TMPDIR:-/tmp}/spriteglass-demo.XXXXXX")
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX" "$demo"' EXIT
-wineserver -p
-wineboot -i >/dev/null 2>&1
-"$linux_build/tools/make-demo-install" "$demo" >/dev/null
-cp -r "$demo/drive_c/Games" "$WINEPREFIX/drive_c/"
-key='HKLM\Software\Fish Technology Group\RollerCoaster Tycoon Setup'
-wine reg add "$key" /v SetupPath /t REG_SZ /d 'C:\Games\RollerCoaster Tycoon\' /reg:32 /f >/dev/null
-wine reg add "$key" /v Path /t REG_SZ /d 'C:\Games\RollerCoaster Tycoon' /reg:32 /f >/dev/null
+trap remove_demo_prefix EXIT
+make_demo_prefix "$linux_build" >/dev/null
 
 # Milliseconds from starting "$@" until a visible window named Spriteglass exists.
 time_start() {

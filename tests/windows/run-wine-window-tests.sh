@@ -4,15 +4,14 @@
 # the same entries, pixel for pixel:
 #   tests/windows/run-wine-window-tests.sh build/windows-cross build/release
 # The game's key is written with Wine's reg.exe into the 32-bit view, where the game's
-# installer writes it. Screenshots, the Linux references and the program's output are kept
+# installer writes it (wine-demo-prefix.sh). Screenshots, the Linux references and the program's output are kept
 # in build/wine-window/ so that a failure can be looked at. Exits non-zero when anything
 # fails.
 set -euo pipefail
 
-if [ -z "${SPRITEGLASS_WINE_XVFB:-}" ]; then
-    export SPRITEGLASS_WINE_XVFB=1
-    exec xvfb-run -a -s "-screen 0 800x600x24" "$0" "$@"
-fi
+# shellcheck source=wine-demo-prefix.sh
+source "$(dirname "${BASH_SOURCE[0]}")/wine-demo-prefix.sh"
+run_under_xvfb "$@"
 
 windows_build=$(cd "${1:?usage: $0 WINDOWS_BUILD_DIR LINUX_BUILD_DIR}" && pwd)
 linux_build=$(cd "${2:?usage: $0 WINDOWS_BUILD_DIR LINUX_BUILD_DIR}" && pwd)
@@ -23,19 +22,14 @@ out="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/build/wine-window"
 rm -rf "$out"
 mkdir -p "$out"
 
-export WINEPREFIX
-WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/spriteglass-wine-window.XXXXXX")
-export WINEARCH=win64 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko installer prompts
-demo=$(mktemp -d "${TMPDIR:-/tmp}/spriteglass-demo.XXXXXX")
 # The Linux build's Qt wants a runtime folder of its own.
 export XDG_RUNTIME_DIR
 XDG_RUNTIME_DIR=$(mktemp -d "${TMPDIR:-/tmp}/spriteglass-runtime.XXXXXX")
 program=
 cleanup() {
-    [ -n "$program" ] && kill "$program" 2>/dev/null
-    wineserver -k 2>/dev/null || true
-    rm -rf "$WINEPREFIX" "$demo" "$XDG_RUNTIME_DIR"
+    [ -z "$program" ] || kill "$program" 2>/dev/null || true
+    remove_demo_prefix
+    rm -rf "$XDG_RUNTIME_DIR"
 }
 trap cleanup EXIT
 
@@ -45,18 +39,7 @@ fail() {
     failures+=("$1")
 }
 
-started=$SECONDS
-wineserver -p
-wineboot -i >/dev/null 2>&1
-echo "Wine prefix ready in $((SECONDS - started)) s ($(wine --version 2>/dev/null))"
-
-# The demo installation's files on the prefix's drive C:, named by the key as the game's
-# installer names them.
-"$linux_build/tools/make-demo-install" "$demo" >/dev/null
-cp -r "$demo/drive_c/Games" "$WINEPREFIX/drive_c/"
-key='HKLM\Software\Fish Technology Group\RollerCoaster Tycoon Setup'
-wine reg add "$key" /v SetupPath /t REG_SZ /d 'C:\Games\RollerCoaster Tycoon\' /reg:32 /f >/dev/null
-wine reg add "$key" /v Path /t REG_SZ /d 'C:\Games\RollerCoaster Tycoon' /reg:32 /f >/dev/null
+make_demo_prefix "$linux_build"
 
 # The entries looked at, and what the Linux build draws for each.
 entry_start=0       # the ringed planet: run-length, both remap ranges
@@ -176,7 +159,7 @@ else
 fi
 
 echo "== start-up without the game's key"
-wine reg delete "$key" /reg:32 /f >/dev/null
+wine reg delete "$game_key" /reg:32 /f >/dev/null
 if start_program Information "$out/program-no-key.log"; then
     sleep 0.5
     import -window root "$out/shot-no-key.png"
