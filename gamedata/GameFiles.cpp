@@ -30,6 +30,34 @@ std::optional<std::filesystem::path> FindFirstOf(GameHost& host, const std::stri
     return std::nullopt;
 }
 
+// The problems that stop the search for one of the two files.
+struct FileProblems {
+    LocateProblem ValueNotString; // the registry value is not text
+    LocateProblem ValueMissing; // the registry value is missing or empty
+    LocateProblem FileMissing; // none of the file's names exists in the folder
+};
+
+// The first of `names` that exists in the folder the registry value names; or nothing,
+// with `problem` set to the one that stopped the search.
+std::optional<std::filesystem::path> FindUnderValue(GameHost& host, const RegistryKey& key,
+    std::string_view valueName, std::span<const std::string_view> names,
+    const FileProblems& problems, std::string& windowsPath, LocateProblem& problem)
+{
+    const RegistryValue folder = key.ReadString(valueName);
+    if (folder.Kind == RegistryValueKind::NotString) {
+        problem = problems.ValueNotString;
+        return std::nullopt;
+    }
+    if (folder.Text.empty()) {
+        problem = problems.ValueMissing;
+        return std::nullopt;
+    }
+    std::optional<std::filesystem::path> file = FindFirstOf(host, folder.Text, names, windowsPath);
+    if (!file)
+        problem = problems.FileMissing;
+    return file;
+}
+
 } // namespace
 
 GameFiles LocateGameFiles(GameHost& host)
@@ -41,21 +69,13 @@ GameFiles LocateGameFiles(GameHost& host)
         return files;
     }
 
-    const RegistryValue setupPath = key->ReadString(kIndexFolderValue);
-    if (setupPath.Kind == RegistryValueKind::NotString) {
-        files.Problem = LocateProblem::SetupPathNotString;
-        return files;
-    }
-    if (setupPath.Text.empty()) {
-        files.Problem = LocateProblem::SetupPathMissing;
-        return files;
-    }
     const std::optional<std::filesystem::path> indexFile
-        = FindFirstOf(host, setupPath.Text, kIndexFileNames, files.IndexPath);
-    if (!indexFile) {
-        files.Problem = LocateProblem::IndexFileMissing;
+        = FindUnderValue(host, *key, kIndexFolderValue, kIndexFileNames,
+            { LocateProblem::SetupPathNotString, LocateProblem::SetupPathMissing,
+                LocateProblem::IndexFileMissing },
+            files.IndexPath, files.Problem);
+    if (!indexFile)
         return files;
-    }
     std::vector<uint8_t> indexBytes;
     if (!ReadWholeFile(*indexFile, kMaxIndexFileSize, indexBytes, files.ProblemDetail)) {
         files.Problem = LocateProblem::IndexFileUnreadable;
@@ -63,21 +83,13 @@ GameFiles LocateGameFiles(GameHost& host)
     }
     files.IndexStream = SpriteIndex(std::move(indexBytes));
 
-    const RegistryValue dataPath = key->ReadString(kGraphicsFolderValue);
-    if (dataPath.Kind == RegistryValueKind::NotString) {
-        files.Problem = LocateProblem::DataPathNotString;
-        return files;
-    }
-    if (dataPath.Text.empty()) {
-        files.Problem = LocateProblem::DataPathMissing;
-        return files;
-    }
     const std::optional<std::filesystem::path> graphicsFile
-        = FindFirstOf(host, dataPath.Text, kGraphicsFileNames, files.GraphicsPath);
-    if (!graphicsFile) {
-        files.Problem = LocateProblem::GraphicsFileMissing;
+        = FindUnderValue(host, *key, kGraphicsFolderValue, kGraphicsFileNames,
+            { LocateProblem::DataPathNotString, LocateProblem::DataPathMissing,
+                LocateProblem::GraphicsFileMissing },
+            files.GraphicsPath, files.Problem);
+    if (!graphicsFile)
         return files;
-    }
     files.GraphicsStream = GraphicsFile::Open(*graphicsFile, files.ProblemDetail);
     if (!files.GraphicsStream) {
         files.Problem = LocateProblem::GraphicsFileUnreadable;
