@@ -2,6 +2,7 @@
 
 #include "Icons.h"
 
+#include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -110,6 +111,9 @@ void AboutTest::controls()
 // Every line inside the panel is drawn whole: none runs under the panel's frame.
 void AboutTest::labelsFitTheirPanel()
 {
+    if (QFontDatabase::families().isEmpty())
+        QSKIP("No fonts on this platform (Qt's offscreen one on Windows): text cannot be "
+              "measured as a desktop draws it.");
     TAboutBox box;
     const QRect inside = box.Panel1->contentsRect();
     for (QLabel* label : { box.ProductName, box.Version, box.Copyright, box.Label1, box.Label2 }) {

@@ -4,6 +4,7 @@
 #include <ColorBox.h>
 #include <IndexField.h>
 #include <QAccessible>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -165,6 +166,9 @@ void MainStartupTest::Layout()
 // every other control there.
 void MainStartupTest::LabelsClearOfOtherControls()
 {
+    if (QFontDatabase::families().isEmpty())
+        QSKIP("No fonts on this platform (Qt's offscreen one on Windows): text cannot be "
+              "measured as a desktop draws it.");
     testsupport::TempDir dir;
     MessageBoxWatch messages;
     TMainForm form(InstallGame(dir, SmallSet(8)));

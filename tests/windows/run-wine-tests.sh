@@ -52,23 +52,28 @@ run_tests() {
     fi
 }
 
-# Runs a QtTest program; fails unless it passes and ran at least one case.
+# Runs a QtTest program on Qt's offscreen platform (linked into each program; Wine does not
+# hand QT_QPA_PLATFORM on, so it is named on the command line); fails unless it passes and
+# ran at least one case. Its log goes to a file: under Wine it writes nothing to a pipe.
 run_qtest() {
-    local name=$1 output status=0
-    shift
+    local name=$1 program=$2 log status=0
+    log=$(mktemp "${TMPDIR:-/tmp}/spriteglass-qtest.XXXXXX")
     echo "== $name"
-    output=$(QT_QPA_PLATFORM=offscreen wine "$@" 2>&1) || status=$?
-    if [ $status -ne 0 ] && [ -z "$output" ]; then
+    # A test that waits for ever (a window that cannot be made) fails instead of hanging.
+    timeout 300 wine "$program" -platform offscreen -o "Z:$log,txt" >/dev/null 2>&1 || status=$?
+    if [ $status -ne 0 ] && [ ! -s "$log" ]; then
         echo "(wine started nothing, exit status $status: trying once more)"
         status=0
-        output=$(QT_QPA_PLATFORM=offscreen wine "$@" 2>&1) || status=$?
+        timeout 300 wine "$program" -platform offscreen -o "Z:$log,txt" >/dev/null 2>&1 || status=$?
     fi
-    if [ $status -eq 0 ] && grep -qE '^Totals: [1-9][0-9]* passed, 0 failed' <<<"$output"; then
-        grep -E '^Totals:' <<<"$output"
+    if [ $status -eq 0 ] && grep -qE '^Totals: [1-9][0-9]* passed, 0 failed' "$log"; then
+        grep -E '^Totals:|^SKIP' "$log"
     else
-        printf '%s\n(exit status %d)\n' "$output" $status
+        cat "$log"
+        echo "(exit status $status)"
         failures+=("$name")
     fi
+    rm -f "$log"
 }
 
 # The game's key and the folders its values name; tests/windows/Win32GameHostTest.cpp

@@ -158,6 +158,20 @@ else
     fail start-up "the window did not appear"
 fi
 
+# The layout's positions are fixed: with the fonts a Windows program gets (the offscreen
+# platform has none), every label's text must fit its place in both windows.
+echo "== the labels' texts with the Windows platform's fonts"
+for check in MainStartupTest:LabelsClearOfOtherControls AboutTest:labelsFitTheirPanel; do
+    log="$out/${check%%:*}.txt"
+    if timeout 120 wine "$windows_build/tests/ui/${check%%:*}.exe" "${check#*:}" -platform windows \
+        -o "Z:$log,txt" >/dev/null 2>&1 && grep -qE '^Totals: [1-9][0-9]* passed, 0 failed, 0 skipped' "$log"; then
+        echo "ok: ${check/:/::}"
+    else
+        cat "$log" 2>/dev/null || true
+        fail "${check%%:*}" "${check/:/::} did not pass with the windows platform"
+    fi
+done
+
 echo "== start-up without the game's key"
 wine reg delete "$game_key" /reg:32 /f >/dev/null
 if start_program Information "$out/program-no-key.log"; then
