@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 using namespace gamedata;
+using testsupport::Link;
 using testsupport::TempDir;
 namespace fs = std::filesystem;
 
@@ -31,12 +32,6 @@ std::string RegistryWithKey(const std::string& setupPath)
            "[Software\\\\Fish Technology Group\\\\RollerCoaster Tycoon Setup] 1700000000\n"
            "\"SetupPath\"=\""
         + setupPath + "\"\n";
-}
-
-void Link(const fs::path& link, const fs::path& target)
-{
-    fs::create_directories(link.parent_path());
-    fs::create_symlink(target, link);
 }
 
 bool SameFolders(const std::vector<fs::path>& got, const std::vector<fs::path>& want)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace gamedata;
+using testsupport::Link;
 using testsupport::TempDir;
 namespace fs = std::filesystem;
 
@@ -37,12 +38,6 @@ WineEnvironment EnvAt(std::string winePrefix, std::string home)
     env.WinePrefix = std::move(winePrefix);
     env.Home = std::move(home);
     return env;
-}
-
-void Link(const fs::path& link, const fs::path& target)
-{
-    fs::create_directories(link.parent_path());
-    fs::create_symlink(target, link);
 }
 
 TEST(WinePrefix, MapsWindowsPathsThroughTheDrivesIgnoringCase)

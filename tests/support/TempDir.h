@@ -22,4 +22,11 @@ public:
     std::filesystem::path Write(const std::string& relativePath, const std::string& text) const;
 };
 
+// Makes a symbolic link at `link` (creating its folders) that points to `target`.
+inline void Link(const std::filesystem::path& link, const std::filesystem::path& target)
+{
+    std::filesystem::create_directories(link.parent_path());
+    std::filesystem::create_symlink(target, link);
+}
+
 } // namespace testsupport
