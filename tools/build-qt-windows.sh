@@ -15,7 +15,12 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 QT_PACKAGE=qt6-base
 toolchain="$here/cmake/mingw-w64-x86_64.cmake"
 
-# Settle these once: changing a feature rebuilds most of Gui and Widgets.
+# Settle these once: changing a feature rebuilds most of Gui and Widgets. What the viewer
+# never uses is left out, which also shortens a cold build: OpenGL (every kind of it, as
+# configure's -no-opengl; with dynamic OpenGL left on, 6.4's Windows plugin does not
+# compile), the Direct2D platform plugin, the JPEG and
+# GIF readers, FreeType (Windows text goes through DirectWrite), PDF writing, Markdown, the
+# ODF writer and the session manager.
 QT_OPTIONS=(
     -DBUILD_SHARED_LIBS=OFF
     -DCMAKE_BUILD_TYPE=Release
@@ -30,14 +35,21 @@ QT_OPTIONS=(
     -DFEATURE_xml=OFF
     # Debian's source leaves out the tablet header the Windows plugin includes.
     -DFEATURE_tabletevent=OFF
-    # OpenGL stays on: with it off, 6.4's Windows plugin does not compile (dynamicgl).
+    -DINPUT_opengl=no
     -DFEATURE_vulkan=OFF
+    -DFEATURE_direct2d=OFF
+    -DFEATURE_jpeg=OFF
+    -DFEATURE_gif=OFF
+    -DFEATURE_freetype=OFF
+    -DFEATURE_pdf=OFF
+    -DFEATURE_textmarkdownreader=OFF
+    -DFEATURE_textmarkdownwriter=OFF
+    -DFEATURE_textodfwriter=OFF
+    -DFEATURE_sessionmanager=OFF
     -DFEATURE_system_zlib=OFF
     -DFEATURE_system_pcre2=OFF
     -DFEATURE_system_harfbuzz=OFF
-    -DFEATURE_system_freetype=OFF
     -DFEATURE_system_libpng=OFF
-    -DFEATURE_system_libjpeg=OFF
 )
 
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null || true)
@@ -53,6 +65,20 @@ upstream=${version%%+*}
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/spriteglass"
 prefix="$cache/qt-$upstream-mingw64-static-$options_key"
 
+if [ -f "$prefix/.complete" ]; then
+    echo "$prefix"
+    exit 0
+fi
+
+# One build per cache key at a time: a second run (another clone on this machine) waits
+# here for the first and then takes its result instead of sharing its work folder. The lock
+# goes with the process, so a build that was killed leaves none behind.
+mkdir -p "$cache"
+exec 9>"$prefix.lock"
+if ! flock -n 9; then
+    echo "Another build of Qt for Windows with these options is running; waiting for it" >&2
+    flock 9
+fi
 if [ -f "$prefix/.complete" ]; then
     echo "$prefix"
     exit 0
