@@ -31,25 +31,15 @@ log=$work/spriteglass.log
 status=0
 WINEPREFIX="$work/demo-install" xvfb-run -a -s "-screen 0 640x480x24" bash -c '
     set -u
+    source tools/window-capture.sh
     program=$1 log=$2 shot=$3
-    shown() { xwininfo -name Spriteglass 2>/dev/null | grep -q "Map State: IsViewable"; }
     "$program" >"$log" 2>&1 & viewer=$!
-    for _ in $(seq 50); do
-        shown && break
-        if ! kill -0 "$viewer" 2>/dev/null; then
-            wait "$viewer"
-            echo "FAIL: $program ended (exit status $?) before its window appeared" >&2
-            exit 1
-        fi
-        sleep 0.2
-    done
-    if ! shown; then
-        echo "FAIL: no window named Spriteglass appeared within 10 s" >&2
-        kill "$viewer"
+    if ! wait_for_window Spriteglass "$viewer"; then
+        kill "$viewer" 2>/dev/null
+        echo "FAIL: the window of $program did not appear" >&2
         exit 1
     fi
-    sleep 1 # the first paint
-    if ! import -window Spriteglass "$shot"; then
+    if ! capture_window "$window" "$shot"; then
         echo "FAIL: the window could not be captured" >&2
         kill "$viewer"
         exit 1

@@ -11,6 +11,8 @@ set -euo pipefail
 
 # shellcheck source=wine-demo-prefix.sh
 source "$(dirname "${BASH_SOURCE[0]}")/wine-demo-prefix.sh"
+# shellcheck source=../../tools/window-capture.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/window-capture.sh"
 run_under_xvfb "$@"
 
 windows_build=$(cd "${1:?usage: $0 WINDOWS_BUILD_DIR LINUX_BUILD_DIR}" && pwd)
@@ -53,19 +55,11 @@ WINEPREFIX="$demo" "$linux_build/tests/windows/view-match" render \
 # Starts the program and waits for a window named $1; retries once when Wine started
 # nothing at all (no window and not one line of output).
 start_program() {
-    local title=$1 log=$2 try id
+    local title=$1 log=$2 try
     for try in 1 2; do
         wine "$exe" >"$log" 2>&1 &
         program=$!
-        for _ in $(seq 150); do
-            id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1 || true)
-            if [ -n "$id" ]; then
-                window=$id
-                return 0
-            fi
-            kill -0 "$program" 2>/dev/null || break
-            sleep 0.2
-        done
+        wait_for_window "$title" "$program" 300 && return 0
         kill "$program" 2>/dev/null || true
         wait "$program" 2>/dev/null || true
         program=
