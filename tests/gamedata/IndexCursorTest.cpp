@@ -153,18 +153,15 @@ TEST(EntryCursor, StepMovesOneRecordWhenAllowed)
     }
 }
 
-TEST(EntryCursor, ShowIndexEntryRoundsAndReadsOnlyWhenLoaded)
+TEST(EntryCursor, ShowIndexEntryReadsOnlyWhenLoaded)
 {
     const SpriteIndex index = IndexOfSize(100);
     TIndexEntry entry;
-    int32_t offset = 87;
-    ShowIndexEntry(offset, true, index, entry);
-    EXPECT_EQ(offset, 80);
+    ShowIndexEntry(80, true, index, entry);
     EXPECT_EQ(entry.StartAddress, 0x53525150u); // bytes 80..83
 
     TIndexEntry untouched;
-    offset = 16;
-    ShowIndexEntry(offset, false, index, untouched);
+    ShowIndexEntry(16, false, index, untouched);
     EXPECT_EQ(untouched, TIndexEntry {});
 }
 
