@@ -48,6 +48,9 @@ install(FILES ${spriteglass_doc_dir}/spriteglass.1.gz DESTINATION ${CMAKE_INSTAL
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/../packaging/copyright
         ${spriteglass_doc_dir}/changelog.Debian.gz
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/spriteglass)
+# What lintian would report but does not apply to this package, each with its reason.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/../packaging/lintian-overrides
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME spriteglass)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME spriteglass)

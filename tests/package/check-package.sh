@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Checks a built spriteglass .deb before anyone installs it: the .desktop file and the
-# AppStream metainfo pass their validators, the
+# Checks a built spriteglass .deb before anyone installs it: lintian finds no error and no
+# warning in it, the .desktop file and the AppStream metainfo pass their validators, the
 # package holds the viewer's files and nothing else, its copyright file is machine-readable,
 # the program carries no RPATH, and the dependencies were read from it.
 #
@@ -33,6 +33,7 @@ expected_files="./usr/bin/spriteglass
 ./usr/share/doc/spriteglass/changelog.Debian.gz
 ./usr/share/doc/spriteglass/copyright
 ./usr/share/icons/hicolor/32x32/apps/spriteglass.png
+./usr/share/lintian/overrides/spriteglass
 ./usr/share/man/man1/spriteglass.1.gz
 ./usr/share/metainfo/$id.metainfo.xml"
 actual_files=$(cd "$root" && find . -not -type d | LC_ALL=C sort)
@@ -40,6 +41,12 @@ if [ "$actual_files" != "$expected_files" ]; then
     fail "the package's files differ from the viewer's own:"
     diff <(echo "$expected_files") <(echo "$actual_files") >&2 || true
 fi
+
+# Informational tags are shown too; only errors and warnings fail the check. The package's
+# own overrides (packaging/lintian-overrides) each carry their reason.
+echo "== lintian"
+lintian --display-info --fail-on error,warning "$deb" \
+    || fail "lintian reports errors or warnings (or could not check the package)"
 
 # The copyright file is in Debian's machine-readable format and names the project's licence.
 copyright=$root/usr/share/doc/spriteglass/copyright
