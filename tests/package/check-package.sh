@@ -45,20 +45,24 @@ fi
 # Informational tags are shown too; only errors and warnings fail the check. The package's
 # own overrides (packaging/lintian-overrides) each carry their reason.
 echo "== lintian"
-lintian --display-info --fail-on error,warning "$deb" \
-    || fail "lintian reports errors or warnings (or could not check the package)"
+if ! command -v lintian >/dev/null; then
+    fail "lintian is missing (Debian package lintian): the package cannot be checked"
+elif ! lintian --display-info --fail-on error,warning "$deb"; then
+    fail "lintian reports errors or warnings"
+fi
 
 # The copyright file is in Debian's machine-readable format and names the project's licence.
 copyright=$root/usr/share/doc/spriteglass/copyright
-head -n 1 "$copyright" \
+head -n 1 "$copyright" 2>/dev/null \
     | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
     || fail "the copyright file does not start with the machine-readable format's Format line"
-grep -qx 'License: GPL-3+' "$copyright" || fail "the copyright file does not give the GPL-3+"
+grep -qx 'License: GPL-3+' "$copyright" 2>/dev/null || fail "the copyright file does not give the GPL-3+"
 
 # The changelog's latest entry is this package's, made by its maintainer.
 changelog=$root/usr/share/doc/spriteglass/changelog.Debian.gz
 for field in Version Maintainer; do
-    in_changelog=$(gunzip -c "$changelog" | dpkg-parsechangelog -l - -S "$field")
+    in_changelog=$(gunzip -c "$changelog" 2>/dev/null | dpkg-parsechangelog -l - -S "$field") \
+        || in_changelog="(none)"
     in_package=$(dpkg-deb -f "$deb" "$field")
     [ "$in_changelog" = "$in_package" ] \
         || fail "the changelog's $field is '$in_changelog', the package's '$in_package'"
