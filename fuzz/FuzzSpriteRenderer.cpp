@@ -14,8 +14,9 @@
 
 namespace {
 
-// The graphics bytes read in place from the input. The targets are built without
-// optimisation, where a plain memcpy keeps the step-by-step painter's one-byte reads cheap.
+// The graphics bytes, read in place from the input rather than through a file, so that a
+// run costs little more than the two paints (the step-by-step painter reads one byte per
+// call).
 class InputGraphics final : public gamedata::GraphicsSource {
 public:
     InputGraphics(const uint8_t* data, size_t size)

@@ -27,9 +27,8 @@ bool SetFromEntryNumber(int64_t entryNumber, const SpriteIndex& index, int32_t& 
 }
 
 void ShowIndexEntry(
-    int32_t& indexOffset, bool filesLoaded, const SpriteIndex& index, TIndexEntry& current)
+    int32_t indexOffset, bool filesLoaded, const SpriteIndex& index, TIndexEntry& current)
 {
-    indexOffset &= ~(kIndexRecordSize - 1);
     if (filesLoaded)
         index.ReadRecord(indexOffset, current);
 }

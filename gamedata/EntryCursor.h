@@ -9,7 +9,9 @@ namespace gamedata {
 
 // The rules that keep the cursor (the byte offset of the current entry, a multiple of 16
 // between 0 and the index limit) inside the index. The window holds the offset itself;
-// these functions are the only way it moves.
+// these functions are the only way it moves, and each leaves it on a record boundary: it
+// starts at 0, a step moves it by one record, and an entry number sets it to a record's
+// offset (the limit is one too) or to 0.
 
 inline int64_t EntryNumber(int32_t indexOffset)
 {
@@ -29,8 +31,7 @@ inline bool StepDownAllowed(int32_t indexOffset)
 enum class StepDirection { Down, Up };
 
 // Moves the cursor one record up or down when that step is allowed (see above) and says
-// whether it moved. The step buttons and both scans move the cursor only through this; the
-// record boundary is restored by ShowIndexEntry, which follows every move.
+// whether it moved. The step buttons and both scans move the cursor only through this.
 inline bool StepEntry(StepDirection direction, const SpriteIndex& index, int32_t& indexOffset)
 {
     if (direction == StepDirection::Up) {
@@ -50,9 +51,9 @@ inline bool StepEntry(StepDirection direction, const SpriteIndex& index, int32_t
 // from the new offset.
 bool SetFromEntryNumber(int64_t entryNumber, const SpriteIndex& index, int32_t& indexOffset);
 
-// Rounds the cursor down to a record boundary and, when the game's files are loaded,
-// reads that record into `current`. The caller shows the fields afterwards.
+// When the game's files are loaded, reads the record at the cursor into `current`. The
+// caller shows the fields afterwards.
 void ShowIndexEntry(
-    int32_t& indexOffset, bool filesLoaded, const SpriteIndex& index, TIndexEntry& current);
+    int32_t indexOffset, bool filesLoaded, const SpriteIndex& index, TIndexEntry& current);
 
 } // namespace gamedata

@@ -29,16 +29,18 @@ inline constexpr std::string_view kGraphicsFileNames[] = { kGraphicsFileName, "D
 // about 1 MiB, so anything near this size is not an index.
 inline constexpr uint64_t kMaxIndexFileSize = 256ull * 1024 * 1024;
 
-// Which check stopped the search for the game's files. The first five are the classic
-// start-up messages; the others cover what those do not: a registry value of the wrong
-// type, and a file that exists but cannot be read.
+// Which check stopped the search for the game's files. The first five each name a missing
+// piece, in the order they are looked for: the game's registry key, the index folder's
+// value, the index file, the graphics folder's value, the graphics file. The others cover
+// what those do not: a registry value of the wrong type, and a file that exists but cannot
+// be read.
 enum class LocateProblem {
     None,
-    RegistryKeyMissing, // M1
-    SetupPathMissing, // M2
-    IndexFileMissing, // M3
-    DataPathMissing, // M4
-    GraphicsFileMissing, // M5
+    RegistryKeyMissing,
+    SetupPathMissing,
+    IndexFileMissing,
+    DataPathMissing,
+    GraphicsFileMissing,
     SetupPathNotString,
     DataPathNotString,
     IndexFileUnreadable,

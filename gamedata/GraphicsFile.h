@@ -13,7 +13,7 @@
 namespace gamedata {
 
 // The sprite graphics file (csg1.dat), open for reading while other programs may read,
-// write or even truncate it. Every read names its own offset, so there is no shared file
+// write or even truncate it. Every read names its own offset and none depends on a file
 // position; the file is read with plain system calls rather than mapped, because a
 // mapping faults when another program shortens the file.
 class GraphicsFile final : public GraphicsSource {

@@ -90,7 +90,9 @@ std::optional<uint64_t> GraphicsFile::Size(std::string& error) const
     return static_cast<uint64_t>(size.QuadPart);
 }
 
-// Reads at `offset` without touching any shared file position.
+// Reads at `offset`, named in the OVERLAPPED structure. On this handle, opened for
+// synchronous reads, Windows also moves the handle's file position to the end of the read;
+// no read here starts from that position, so each read still depends only on its offset.
 std::optional<size_t> GraphicsFile::ReadSome(
     uint64_t offset, std::span<uint8_t> out, std::string& error) const
 {

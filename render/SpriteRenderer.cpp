@@ -1,6 +1,7 @@
 #include "SpriteRenderer.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -23,8 +24,10 @@ PixelTable MakePixelTable(const TGamePalette& palette, const RemapSelection& rem
     return table;
 }
 
-// Plain images are read in blocks of whole rows up to this size.
+// Plain images are read in blocks of whole rows up to this size. One row always fits:
+// Width is 16 bits.
 constexpr size_t kPlainBlockBytes = 64 * 1024;
+static_assert(std::numeric_limits<decltype(TIndexEntry::Width)>::max() <= kPlainBlockBytes);
 // A row wider than the part of it in view by more than this is read in view only.
 constexpr int64_t kPlainSkipBytes = 4096;
 
@@ -48,7 +51,7 @@ void PaintPlain(const TIndexEntry& entry, int64_t left, int64_t top, const Graph
     // Left uninitialised: only the bytes a read delivered are ever painted.
     std::unique_ptr<uint8_t[]> buffer;
 
-    if (width - visibleWidth > kPlainSkipBytes || static_cast<size_t>(width) > kPlainBlockBytes) {
+    if (width - visibleWidth > kPlainSkipBytes) {
         const size_t size = static_cast<size_t>(visibleWidth);
         buffer.reset(new uint8_t[size]);
         for (int64_t row = firstRow; row < endRow; ++row) {
@@ -101,9 +104,11 @@ public:
     {
     }
 
-    // `count` must not exceed kSize. The bytes stay valid until the next call.
+    // At most kSize bytes, fewer where the data ends. The bytes stay valid until the next
+    // call.
     std::span<const uint8_t> Get(uint64_t offset, size_t count)
     {
+        count = std::min(count, kSize);
         if (offset >= m_end)
             return {};
         const uint64_t windowEnd = m_base + m_filled;
@@ -159,18 +164,13 @@ void PaintRunLength(const TIndexEntry& entry, int64_t left, int64_t top,
     if (firstRow >= endRow)
         return;
 
-    // The offsets of the rows in view, in one read (at most 64 KiB).
-    std::vector<uint8_t> table(static_cast<size_t>(2 * (endRow - firstRow)));
-    const uint64_t tableAt = start + static_cast<uint64_t>(2 * firstRow);
-    size_t tableBytes;
-    if (table.size() <= ByteWindow::kSize) {
-        const std::span<const uint8_t> got = window.Get(tableAt, table.size());
-        std::copy(got.begin(), got.end(), table.begin());
-        tableBytes = got.size();
-    } else {
-        tableBytes = graphics.ReadAt(tableAt, table);
-    }
-    const int64_t rowsKnown = static_cast<int64_t>(tableBytes / 2);
+    // The offsets of the rows in view, in one piece of the window: two bytes a row, so
+    // twice the view's height at most (522 bytes for the window's 261 rows; the window
+    // holds those of up to 8192 rows).
+    const std::span<const uint8_t> offsets = window.Get(
+        start + static_cast<uint64_t>(2 * firstRow), static_cast<size_t>(2 * (endRow - firstRow)));
+    const std::vector<uint8_t> table(offsets.begin(), offsets.end());
+    const int64_t rowsKnown = static_cast<int64_t>(table.size() / 2);
 
     for (int64_t i = 0; i < rowsKnown; ++i) {
         const int64_t y = top + firstRow + i;

@@ -3,9 +3,24 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <cwchar>
 
 namespace render {
+
+namespace {
+
+// Stores `count` copies of `pixel` from `out` on, in blocks of a fixed size: GCC 12 turns
+// those into vector stores at -O2, where it leaves a fill of unknown length to single
+// stores (about ten times slower for the whole view); Clang vectorises either.
+void FillPixels(uint32_t* out, size_t count, uint32_t pixel)
+{
+    constexpr size_t kBlock = 16;
+    size_t i = 0;
+    for (; i + kBlock <= count; i += kBlock)
+        std::fill_n(out + i, kBlock, pixel);
+    std::fill_n(out + i, count - i, pixel);
+}
+
+} // namespace
 
 void ViewSurface::Fill(Color color)
 {
@@ -13,23 +28,12 @@ void ViewSurface::Fill(Color color)
         return;
     const uint32_t pixel = ToPixel(color);
     const size_t width = static_cast<size_t>(m_width);
-    if constexpr (sizeof(wchar_t) == sizeof(uint32_t)) {
-        // The library's wide-character fill stores 32-bit values with the widest stores the
-        // machine has, several times faster than a loop of single stores.
-        if (m_stride == m_width) {
-            std::wmemset(reinterpret_cast<wchar_t*>(m_pixels), static_cast<wchar_t>(pixel),
-                width * static_cast<size_t>(m_height));
-            return;
-        }
-        for (int y = 0; y < m_height; ++y)
-            std::wmemset(reinterpret_cast<wchar_t*>(m_pixels + y * m_stride),
-                static_cast<wchar_t>(pixel), width);
-    } else {
-        // One row by hand, the others copied from it.
-        std::fill(m_pixels, m_pixels + width, pixel);
-        for (int y = 1; y < m_height; ++y)
-            std::memcpy(m_pixels + y * m_stride, m_pixels, width * sizeof(uint32_t));
+    if (m_stride == m_width) {
+        FillPixels(m_pixels, width * static_cast<size_t>(m_height), pixel);
+        return;
     }
+    for (int y = 0; y < m_height; ++y)
+        FillPixels(m_pixels + y * m_stride, width, pixel);
 }
 
 namespace {

@@ -16,9 +16,11 @@ inline constexpr int kViewSize = 261;
 // Stored pixel values (see ViewSurface::ToPixel) for the 256 palette indices.
 using PixelTable = std::array<uint32_t, 256>;
 
-// The view's drawing surface: a pen colour and single pixels, clipped to the view. It
-// paints into a caller-owned buffer of 32-bit pixels laid out as 0xFFRRGGBB (the layout
-// of QImage::Format_RGB32), so the window can show the buffer without converting it.
+// A drawing surface over a caller-owned buffer of 32-bit pixels laid out as 0xFFRRGGBB
+// (the layout of QImage::Format_RGB32, so the window shows its image without converting
+// it), clipped to its width and height. The renderer paints rows of palette indices into
+// it (PaintSpan); the pen colour and single pixels (SetPenColor, SetPixel) serve the
+// step-by-step painter that the tests, the fuzz target and the benchmarks compare it with.
 class ViewSurface {
 public:
     ViewSurface(uint32_t* pixels, int width, int height, std::ptrdiff_t stridePixels)
@@ -47,7 +49,8 @@ public:
     void PaintSpan(int64_t x, int64_t y, std::span<const uint8_t> indices, const PixelTable& pixels,
         bool zeroIsTransparent);
 
-    // Fills the whole surface, as the panel behind the view does before each paint.
+    // Fills the whole surface with one colour: the tests, the fuzz target and the benchmarks
+    // put their background in so (the window fills its image with the panel's colour).
     void Fill(Color color);
 
     // The stored pixel at (x, y) as a red-low Color (tests compare against palette colours).

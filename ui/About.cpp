@@ -3,6 +3,7 @@
 #include "FormFont.h"
 #include "FormLayout.h"
 #include "Icons.h"
+#include "ProgramVersion.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -39,7 +40,8 @@ TAboutBox::TAboutBox(QWidget* parent)
     ProgramIcon->setAccessibleName(QStringLiteral("Program icon"));
 
     ProductName = AddLabel(Panel1, "ProductName", QStringLiteral("Spriteglass"), 128, 12);
-    Version = AddLabel(Panel1, "Version", QStringLiteral("Version 1.1"), 160, 32);
+    Version = AddLabel(Panel1, "Version",
+        QStringLiteral("Version %1").arg(QLatin1String(kProgramVersion)), 160, 32);
     Copyright
         = AddLabel(Panel1, "Copyright", QStringLiteral("By the Spriteglass developers"), 120, 50);
     Label1 = AddLabel(

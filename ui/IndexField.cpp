@@ -30,11 +30,13 @@ QString DigitsOf(const QString& text)
 
 // Key presses that would edit the text in a way five fixed positions cannot: they are
 // swallowed rather than passed to the line edit.
-bool IsFreeTextEdit(QKeyEvent* event)
+bool IsFreeTextEdit(const QKeyEvent* event)
 {
-    return event == QKeySequence::Undo || event == QKeySequence::Redo
-        || event == QKeySequence::DeleteEndOfWord || event == QKeySequence::DeleteStartOfWord
-        || event == QKeySequence::DeleteEndOfLine || event == QKeySequence::DeleteCompleteLine;
+    return event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)
+        || event->matches(QKeySequence::DeleteEndOfWord)
+        || event->matches(QKeySequence::DeleteStartOfWord)
+        || event->matches(QKeySequence::DeleteEndOfLine)
+        || event->matches(QKeySequence::DeleteCompleteLine);
 }
 
 } // namespace

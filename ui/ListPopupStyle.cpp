@@ -1,6 +1,7 @@
 #include "ListPopupStyle.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QProxyStyle>
 
 namespace {
@@ -20,10 +21,12 @@ public:
 
 QStyle* ListPopupStyle()
 {
-    static QStyle* const style = [] {
-        QStyle* proxy = new ListPopupProxyStyle();
-        proxy->setParent(qApp); // goes with the application, after every widget
-        return proxy;
-    }();
+    // The application owns the style and deletes it after every widget; the guarded pointer
+    // then reads null, so an application made after that one gets a style of its own.
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new ListPopupProxyStyle();
+        style->setParent(qApp);
+    }
     return style;
 }

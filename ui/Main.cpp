@@ -446,7 +446,6 @@ void TMainForm::Step(gamedata::StepDirection direction)
     ShowButtonDown(button, true); // pressing a button of the group releases the others
     m_scanningDown = false;
     m_scanningUp = false;
-    // ShowIndexEntry puts the cursor back on a record boundary.
     gamedata::StepEntry(direction, m_files.IndexStream, m_indexOffset);
     ShowButtonDown(button, false);
     ShowIndexEntry();

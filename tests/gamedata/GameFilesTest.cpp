@@ -185,6 +185,32 @@ TEST(GameFiles, TheGamesOwnNameWinsEvenWhenItCannotBeRead)
     EXPECT_EQ(files.GraphicsPath, "C:\\Park\\Data\\csg1.dat");
 }
 
+// Shared by both platforms' file readers, and run on both: several reads of the copy loop,
+// an empty file, and the size limit.
+TEST(GraphicsFile, ReadWholeFileReadsAllAndKeepsToTheCap)
+{
+    TempDir dir;
+    std::vector<uint8_t> big(200000);
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<uint8_t>(i * 7);
+    std::vector<uint8_t> content;
+    std::string error;
+    ASSERT_TRUE(ReadWholeFile(dir.Write("big.dat", big), kMaxIndexFileSize, content, error))
+        << error;
+    EXPECT_EQ(content, big);
+    ASSERT_TRUE(ReadWholeFile(dir.Write("empty.dat", std::string()), 16, content, error));
+    EXPECT_TRUE(content.empty());
+
+    const uint64_t mib = 1024 * 1024;
+    EXPECT_TRUE(
+        ReadWholeFile(dir.Write("capped.dat", std::vector<uint8_t>(mib)), mib, content, error))
+        << error;
+    EXPECT_EQ(content.size(), mib);
+    EXPECT_FALSE(
+        ReadWholeFile(dir.Write("over.dat", std::vector<uint8_t>(mib + 1)), mib, content, error));
+    EXPECT_EQ(error, "it is larger than 1 MiB");
+}
+
 // POSIX permissions and truncate(); the Windows tests cover the same on Win32.
 #ifndef _WIN32
 TEST(GameFiles, UnreadableIndexIsReportedWithTheSystemsReason)
@@ -235,30 +261,6 @@ TEST(GameFiles, NeverWaitsOnWhatIsNotAFile)
             EXPECT_EQ(ProblemMessage(located.Problem, located.ProblemDetail), place.message);
         }
     }
-}
-
-TEST(GraphicsFile, ReadWholeFileReadsAllAndKeepsToTheCap)
-{
-    TempDir dir;
-    std::vector<uint8_t> big(200000);
-    for (size_t i = 0; i < big.size(); ++i)
-        big[i] = static_cast<uint8_t>(i * 7);
-    std::vector<uint8_t> content;
-    std::string error;
-    ASSERT_TRUE(ReadWholeFile(dir.Write("big.dat", big), kMaxIndexFileSize, content, error))
-        << error;
-    EXPECT_EQ(content, big);
-    ASSERT_TRUE(ReadWholeFile(dir.Write("empty.dat", std::string()), 16, content, error));
-    EXPECT_TRUE(content.empty());
-
-    const uint64_t mib = 1024 * 1024;
-    EXPECT_TRUE(
-        ReadWholeFile(dir.Write("capped.dat", std::vector<uint8_t>(mib)), mib, content, error))
-        << error;
-    EXPECT_EQ(content.size(), mib);
-    EXPECT_FALSE(
-        ReadWholeFile(dir.Write("over.dat", std::vector<uint8_t>(mib + 1)), mib, content, error));
-    EXPECT_EQ(error, "it is larger than 1 MiB");
 }
 
 TEST(GraphicsFile, SurvivesTheFileBeingTruncatedWhileOpen)

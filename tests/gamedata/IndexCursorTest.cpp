@@ -118,7 +118,6 @@ TEST(EntryCursor, StepsStayInsideTheIndex)
     EXPECT_FALSE(StepUpAllowed(80, partial));
 
     EXPECT_FALSE(StepDownAllowed(0));
-    EXPECT_FALSE(StepDownAllowed(15));
     EXPECT_TRUE(StepDownAllowed(16));
 }
 
@@ -142,7 +141,6 @@ TEST(EntryCursor, StepMovesOneRecordWhenAllowed)
         { "down inside", 160, StepDirection::Down, 48, 32, true },
         { "down onto entry 0", 160, StepDirection::Down, 16, 0, true },
         { "down on entry 0", 160, StepDirection::Down, 0, 0, false },
-        { "down below one record", 160, StepDirection::Down, 15, 15, false },
         { "down on an empty index", 0, StepDirection::Down, 0, 0, false },
     };
     for (const auto& c : cases) {
@@ -153,31 +151,35 @@ TEST(EntryCursor, StepMovesOneRecordWhenAllowed)
     }
 }
 
-TEST(EntryCursor, ShowIndexEntryRoundsAndReadsOnlyWhenLoaded)
+TEST(EntryCursor, ShowIndexEntryReadsOnlyWhenLoaded)
 {
     const SpriteIndex index = IndexOfSize(100);
     TIndexEntry entry;
-    int32_t offset = 87;
-    ShowIndexEntry(offset, true, index, entry);
-    EXPECT_EQ(offset, 80);
+    ShowIndexEntry(80, true, index, entry);
     EXPECT_EQ(entry.StartAddress, 0x53525150u); // bytes 80..83
 
     TIndexEntry untouched;
-    offset = 16;
-    ShowIndexEntry(offset, false, index, untouched);
+    ShowIndexEntry(16, false, index, untouched);
     EXPECT_EQ(untouched, TIndexEntry {});
 }
 
-TEST(EntryCursor, ReadNearTheEndKeepsTheFieldsThatAreMissing)
+// The one place the cursor meets a partial record: an index shorter than one record, where
+// every way of moving leaves the cursor on entry 0 and the entry is read as far as it goes.
+TEST(EntryCursor, AnIndexShorterThanOneRecordShowsWhatItHolds)
 {
-    const SpriteIndex index = IndexOfSize(100); // 4 bytes after the last whole record
-    TIndexEntry entry;
-    index.ReadRecord(80, entry);
-    const TIndexEntry before = entry;
-    index.ReadRecord(96, entry);
-    EXPECT_EQ(entry.StartAddress, 0x63626160u);
-    EXPECT_EQ(entry.Width, before.Width);
-    EXPECT_EQ(entry.Flags, before.Flags);
+    const SpriteIndex index = IndexOfSize(5);
+    int32_t offset = -1;
+    SetFromEntryNumber(3, index, offset);
+    EXPECT_EQ(offset, 0);
+    EXPECT_FALSE(StepEntry(StepDirection::Up, index, offset));
+    EXPECT_EQ(offset, 0);
+
+    TIndexEntry entry { 0x11111111, 0x2222, 0x3333, 0x4444, 0x5555, 0x6666 };
+    ShowIndexEntry(offset, true, index, entry);
+    EXPECT_EQ(entry.StartAddress, 0x03020100u);
+    EXPECT_EQ(entry.Width, 0x2204); // low byte from the index, high byte kept
+    EXPECT_EQ(entry.Height, 0x3333);
+    EXPECT_EQ(entry.Flags, 0x6666);
 }
 
 } // namespace

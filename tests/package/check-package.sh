@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Checks a built spriteglass .deb before anyone installs it: the .desktop file and the
-# AppStream metainfo pass their validators, the package holds the viewer's files and
-# nothing else, the program carries no RPATH, and the dependencies were read from it.
+# Checks a built spriteglass .deb before anyone installs it: lintian finds no error and no
+# warning in it, the .desktop file and the AppStream metainfo pass their validators, the
+# package holds the viewer's files and nothing else, its copyright file is machine-readable,
+# the program carries no RPATH, and the dependencies were read from it.
 #
 #   tests/package/check-package.sh build/package/packages/spriteglass_<version>_amd64.deb
 set -euo pipefail
@@ -29,13 +30,43 @@ metainfo=$root/usr/share/metainfo/$id.metainfo.xml
 # GoogleTest's) got there by an install rule that should not be in the package.
 expected_files="./usr/bin/spriteglass
 ./usr/share/applications/$id.desktop
+./usr/share/doc/spriteglass/changelog.Debian.gz
+./usr/share/doc/spriteglass/copyright
 ./usr/share/icons/hicolor/32x32/apps/spriteglass.png
+./usr/share/lintian/overrides/spriteglass
+./usr/share/man/man1/spriteglass.1.gz
 ./usr/share/metainfo/$id.metainfo.xml"
 actual_files=$(cd "$root" && find . -not -type d | LC_ALL=C sort)
 if [ "$actual_files" != "$expected_files" ]; then
     fail "the package's files differ from the viewer's own:"
     diff <(echo "$expected_files") <(echo "$actual_files") >&2 || true
 fi
+
+# Informational tags are shown too; only errors and warnings fail the check. The package's
+# own overrides (packaging/lintian-overrides) each carry their reason.
+echo "== lintian"
+if ! command -v lintian >/dev/null; then
+    fail "lintian is missing (Debian package lintian): the package cannot be checked"
+elif ! lintian --display-info --fail-on error,warning "$deb"; then
+    fail "lintian reports errors or warnings"
+fi
+
+# The copyright file is in Debian's machine-readable format and names the project's licence.
+copyright=$root/usr/share/doc/spriteglass/copyright
+head -n 1 "$copyright" 2>/dev/null \
+    | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+    || fail "the copyright file does not start with the machine-readable format's Format line"
+grep -qx 'License: GPL-3+' "$copyright" 2>/dev/null || fail "the copyright file does not give the GPL-3+"
+
+# The changelog's latest entry is this package's, made by its maintainer.
+changelog=$root/usr/share/doc/spriteglass/changelog.Debian.gz
+for field in Version Maintainer; do
+    in_changelog=$(gunzip -c "$changelog" 2>/dev/null | dpkg-parsechangelog -l - -S "$field") \
+        || in_changelog="(none)"
+    in_package=$(dpkg-deb -f "$deb" "$field")
+    [ "$in_changelog" = "$in_package" ] \
+        || fail "the changelog's $field is '$in_changelog', the package's '$in_package'"
+done
 
 echo "== desktop-file-validate"
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $id.desktop"

@@ -53,4 +53,23 @@ TEST(ViewSurface, StaysInsideAPaddedView)
         EXPECT_EQ(surface.PixelAt(c.x, c.y), c.expected) << c.x << ", " << c.y;
 }
 
+// Fill stores in blocks and then the rest: every pixel of the view gets the colour, in one
+// run over a view without padding and row by row over a padded one, and nothing beyond.
+TEST(ViewSurface, FillReachesEveryPixelAndNoOther)
+{
+    constexpr uint32_t kUntouched = 0xDEADBEEF;
+    const struct {
+        int width, height, stride;
+    } views[] = { { 37, 3, 37 }, { 37, 3, 40 }, { 16, 2, 16 }, { 1, 1, 1 } };
+    for (const auto& v : views) {
+        SCOPED_TRACE(testing::Message() << v.width << " x " << v.height << ", stride " << v.stride);
+        std::vector<uint32_t> buffer(static_cast<size_t>(v.stride * v.height) + 1, kUntouched);
+        ViewSurface(buffer.data(), v.width, v.height, v.stride).Fill(PackColor(1, 2, 3));
+        for (int i = 0; i < static_cast<int>(buffer.size()); ++i) {
+            const bool inView = i % v.stride < v.width && i / v.stride < v.height;
+            ASSERT_EQ(buffer[static_cast<size_t>(i)], inView ? 0xFF010203u : kUntouched) << i;
+        }
+    }
+}
+
 } // namespace

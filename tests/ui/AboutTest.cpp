@@ -72,7 +72,8 @@ void AboutTest::controls_data()
     QTest::newRow("Panel1") << "Panel1" << dialog << QRect(8, 8, 281, 105) << QString();
     QTest::newRow("ProgramIcon") << "ProgramIcon" << panel << QRect(8, 8, 65, 57) << QString();
     QTest::newRow("ProductName") << "ProductName" << panel << QRect(128, 12, 0, 0) << "Spriteglass";
-    QTest::newRow("Version") << "Version" << panel << QRect(160, 32, 0, 0) << "Version 1.1";
+    QTest::newRow("Version") << "Version" << panel << QRect(160, 32, 0, 0)
+                             << "Version " SPRITEGLASS_PROJECT_VERSION;
     QTest::newRow("Copyright") << "Copyright" << panel << QRect(120, 50, 0, 0) << QString();
     QTest::newRow("Label1") << "Label1" << panel << QRect(40, 72, 0, 0)
                             << "NOTE: images displayed by this program are";

@@ -16,6 +16,8 @@
 
 using namespace fixture;
 
+Q_DECLARE_METATYPE(gamedata::LocateProblem)
+
 namespace {
 
 QToolButton* Button(TMainForm& form, const char* name)
@@ -245,61 +247,57 @@ void MainStartupTest::AccessibleNames()
 
 void MainStartupTest::NotLoaded_data()
 {
-    QTest::addColumn<QString>("setup");
-    QTest::addColumn<QString>("message");
+    using gamedata::LocateProblem;
+    QTest::addColumn<LocateProblem>("problem");
+    QTest::addColumn<QString>("detail"); // the reason the file layer gives, if any
     QTest::addColumn<bool>("indexInMemory");
 
-    QTest::newRow("M1 no key") << "no key"
-                               << "Could not find RollerCoaster Tycoon \"Setup\" in registry - "
-                                  "cannot load graphics files."
-                               << false;
-    QTest::newRow("M2 no values") << "no values"
-                                  << "Could not find RollerCoaster Tycoon setup data path in "
-                                     "registry - cannot load graphics files."
-                                  << false;
-    QTest::newRow("M3 no index file")
-        << "no index file"
-        << "Could not find graphics index file (csg1i.dat) - cannot load graphics files." << false;
-    QTest::newRow("M4 no data path") << "no data path"
-                                     << "Could not find RollerCoaster Tycoon data path in "
-                                        "registry - cannot load graphics files."
-                                     << true;
-    QTest::newRow("M5 no graphics file")
-        << "no graphics file"
-        << "Could not find graphics file (csg1.dat) - cannot load graphics files." << true;
-    QTest::newRow("index path not text")
-        << "setup path not text"
-        << "RollerCoaster Tycoon setup data path in registry is not a text value - cannot load "
-           "graphics files."
-        << false;
-    QTest::newRow("index unreadable") << "index is a folder"
-                                      << "Could not read graphics index file (csg1i.dat)" << false;
+    QTest::newRow("registry key missing") << LocateProblem::RegistryKeyMissing << "" << false;
+    QTest::newRow("setup path missing") << LocateProblem::SetupPathMissing << "" << false;
+    QTest::newRow("index file missing") << LocateProblem::IndexFileMissing << "" << false;
+    QTest::newRow("data path missing") << LocateProblem::DataPathMissing << "" << true;
+    QTest::newRow("graphics file missing") << LocateProblem::GraphicsFileMissing << "" << true;
+    QTest::newRow("setup path not text") << LocateProblem::SetupPathNotString << "" << false;
+    QTest::newRow("index file unreadable")
+        << LocateProblem::IndexFileUnreadable << "it is a folder, not a file" << false;
 }
 
 void MainStartupTest::NotLoaded()
 {
-    QFETCH(QString, setup);
-    QFETCH(QString, message);
+    using gamedata::LocateProblem;
+    QFETCH(LocateProblem, problem);
+    QFETCH(QString, detail);
     QFETCH(bool, indexInMemory);
 
     testsupport::TempDir dir;
     std::unique_ptr<testsupport::FakeGameHost> host = InstallGame(dir, SmallSet(8));
     const std::string indexName = std::string(kGameFolder) + "\\Data\\csg1i.dat";
     const std::string graphicsName = std::string(kGameFolder) + "\\Data\\csg1.dat";
-    if (setup == "no key")
+    switch (problem) {
+    case LocateProblem::RegistryKeyMissing:
         host->KeyExists = false;
-    else if (setup == "no values")
+        break;
+    case LocateProblem::SetupPathMissing:
         host->Values.clear();
-    else if (setup == "no index file")
+        break;
+    case LocateProblem::IndexFileMissing:
         host->Files.erase(indexName);
-    else if (setup == "no data path")
+        break;
+    case LocateProblem::DataPathMissing:
         host->Values.erase("Path");
-    else if (setup == "no graphics file")
+        break;
+    case LocateProblem::GraphicsFileMissing:
         host->Files.erase(graphicsName);
-    else if (setup == "setup path not text")
+        break;
+    case LocateProblem::SetupPathNotString:
         host->Values["SetupPath"] = { gamedata::RegistryValueKind::NotString, {} };
-    else if (setup == "index is a folder")
+        break;
+    case LocateProblem::IndexFileUnreadable:
         host->Files[indexName] = dir.Path();
+        break;
+    default:
+        QFAIL("no way to cause this problem here");
+    }
 
     MessageBoxWatch messages;
     TMainForm form(std::move(host));
@@ -311,7 +309,9 @@ void MainStartupTest::NotLoaded()
     QCOMPARE(box.Title, QString("Information"));
     QCOMPARE(box.Icon, QMessageBox::Information);
     QCOMPARE(box.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    QVERIFY2(box.Text.startsWith(message), qPrintable(box.Text));
+    // The box shows the located problem's message; the texts are GameFiles' to test.
+    QCOMPARE(
+        box.Text, QString::fromStdString(gamedata::ProblemMessage(problem, detail.toStdString())));
 
     QVERIFY(!form.FilesLoaded());
     QCOMPARE(form.IndexStream().Size() > 0, indexInMemory);

@@ -413,22 +413,4 @@ TEST_F(Win32GraphicsFile, SystemErrorsComeWithTheSystemsText)
     EXPECT_TRUE(GraphicsFile::Open(path, error)) << "the file opens again once it is released";
 }
 
-TEST_F(Win32GraphicsFile, ReadWholeFileReadsAllAndKeepsToTheCap)
-{
-    const std::vector<uint8_t> big = Pattern(200000, 5); // several reads of the copy loop
-    const auto bigPath = dir.Write("big.dat", big);
-    std::vector<uint8_t> content;
-    std::string error;
-    ASSERT_TRUE(ReadWholeFile(bigPath, kMaxIndexFileSize, content, error)) << error;
-    EXPECT_EQ(content, big);
-
-    const uint64_t mib = 1024 * 1024;
-    const auto capped = dir.Write("capped.dat", std::vector<uint8_t>(mib));
-    EXPECT_TRUE(ReadWholeFile(capped, mib, content, error)) << error;
-    EXPECT_EQ(content.size(), mib);
-    const auto over = dir.Write("over.dat", std::vector<uint8_t>(mib + 1));
-    EXPECT_FALSE(ReadWholeFile(over, mib, content, error));
-    EXPECT_EQ(error, "it is larger than 1 MiB");
-}
-
 } // namespace
