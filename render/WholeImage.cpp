@@ -90,6 +90,36 @@ ImageRect Intersect(const ImageRect& a, const ImageRect& b)
     return { left, top, right - left, bottom - top };
 }
 
+// Rows past the end of the data paint nothing, so the canvas ends at the last row that has
+// any: an entry that claims far more than the file holds costs only what it paints. For a
+// plain image, the last row whose first byte exists (found by halving); for a run-length
+// image, the rows whose row-table entry exists.
+int64_t RowsWithData(
+    EntryKind kind, const TIndexEntry& entry, const GraphicsSource& graphics, int64_t rows)
+{
+    const uint64_t start = entry.StartAddress;
+    if (kind == EntryKind::RunLength) {
+        std::vector<uint8_t> table(static_cast<size_t>(2 * rows));
+        return static_cast<int64_t>(graphics.ReadAt(start, table) / 2);
+    }
+    auto hasRow = [&](int64_t r) {
+        uint8_t b = 0;
+        return graphics.ReadAt(start + static_cast<uint64_t>(r) * entry.Width, { &b, 1 }) == 1;
+    };
+    if (rows == 0 || !hasRow(0))
+        return 0;
+    int64_t low = 0; // has data
+    int64_t high = rows; // the first row known to have none (or the end)
+    if (hasRow(rows - 1))
+        return rows;
+    high = rows - 1;
+    while (high - low > 1) {
+        const int64_t middle = low + (high - low) / 2;
+        (hasRow(middle) ? low : high) = middle;
+    }
+    return low + 1;
+}
+
 } // namespace
 
 WholeImage DecodeWholeImage(const TIndexEntry& entry, const GraphicsSource* graphics)
@@ -117,9 +147,10 @@ WholeImage DecodeWholeImage(const TIndexEntry& entry, const GraphicsSource* grap
     }
     if (wantWidth > 0 && wantHeight > 0) {
         image.m_canvasWidth = std::min<int64_t>(wantWidth, kWholeImageMaxSide);
-        image.m_canvasHeight = std::min<int64_t>(
+        const int64_t bound = std::min<int64_t>(
             { wantHeight, kWholeImageMaxSide, kWholeImageMaxPixels / image.m_canvasWidth });
-        image.m_decodeCut = wantWidth > image.m_canvasWidth || wantHeight > image.m_canvasHeight;
+        image.m_decodeCut = wantWidth > image.m_canvasWidth || wantHeight > bound;
+        image.m_canvasHeight = RowsWithData(image.m_kind, entry, *graphics, bound);
         image.m_codes.assign(static_cast<size_t>(image.m_canvasWidth * image.m_canvasHeight),
             WholeImage::kBackgroundCode);
         CanvasSink sink(image.m_codes.data(), image.m_canvasWidth, image.m_canvasHeight);

@@ -308,15 +308,16 @@ void MagnifierCanvas::PaintOverlays(QPainter& painter, const QRect& device, cons
     // The device rectangle of image pixels [x0, x1) x [y0, y1), in paint-device coordinates.
     auto deviceX = [&](int64_t x) { return origin.x() + margin + (x - shown.Left) * k; };
     auto deviceY = [&](int64_t y) { return origin.y() + margin + (y - shown.Top) * k; };
-    auto fill = [&](int64_t x, int64_t y, int64_t w, int64_t h) {
+    auto fillIn = [&](int64_t x, int64_t y, int64_t w, int64_t h, const QColor& colour) {
         const QRect r = QRect(static_cast<int>(std::clamp<int64_t>(x, INT_MIN / 2, INT_MAX / 2)),
             static_cast<int>(std::clamp<int64_t>(y, INT_MIN / 2, INT_MAX / 2)),
             static_cast<int>(std::min<int64_t>(w, INT_MAX / 2)),
             static_cast<int>(std::min<int64_t>(h, INT_MAX / 2)))
                             .intersected(device);
         if (!r.isEmpty())
-            painter.fillRect(r, m_overlay);
+            painter.fillRect(r, colour);
     };
+    auto fill = [&](int64_t x, int64_t y, int64_t w, int64_t h) { fillIn(x, y, w, h, m_overlay); };
     // An outline of width t just outside a rectangle of device pixels.
     auto outline = [&](int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
         fill(x0 - t, y0 - t, x1 - x0 + 2 * t, t);
@@ -326,7 +327,11 @@ void MagnifierCanvas::PaintOverlays(QPainter& painter, const QRect& device, cons
     };
 
     if (m_overlays.Grid && m_zoom >= kGridFactor) {
-        // One device pixel on the first column and row of every image pixel.
+        // One device pixel on the first column and row of every image pixel, halfway between
+        // the background and the other overlays: visible, without outshining the pixels.
+        const QColor b = QColor::fromRgb(m_colours[render::WholeImage::kBackgroundCode]);
+        const QColor grid((b.red() + m_overlay.red()) / 2, (b.green() + m_overlay.green()) / 2,
+            (b.blue() + m_overlay.blue()) / 2);
         const int64_t top = deviceY(shown.Top);
         const int64_t height = shown.Height * k;
         const int64_t left = deviceX(shown.Left);
@@ -334,11 +339,11 @@ void MagnifierCanvas::PaintOverlays(QPainter& painter, const QRect& device, cons
         const int64_t firstX = std::max<int64_t>(0, (device.left() - left) / k);
         const int64_t endX = std::min<int64_t>(shown.Width, (device.right() - left) / k + 1);
         for (int64_t i = firstX; i < endX; ++i)
-            fill(left + i * k, top, 1, height);
+            fillIn(left + i * k, top, 1, height, grid);
         const int64_t firstY = std::max<int64_t>(0, (device.top() - top) / k);
         const int64_t endY = std::min<int64_t>(shown.Height, (device.bottom() - top) / k + 1);
         for (int64_t j = firstY; j < endY; ++j)
-            fill(left, top + j * k, width, 1);
+            fillIn(left, top + j * k, width, 1, grid);
     }
 
     const render::ImageRect box = m_image->Box();
@@ -508,10 +513,12 @@ void TMagnifier::CreateControls()
     // and hears of every change (a label with no name of its own announces its new text).
     ReadoutLabel = new QLabel(this);
     ReadoutLabel->setObjectName(QStringLiteral("ReadoutLabel"));
-    ReadoutLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Plain text, not selectable: a selectable label lays its text out as a document at
+    // every change, several times the cost of the rest of a mouse move.
+    ReadoutLabel->setTextFormat(Qt::PlainText);
     ReadoutLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     ReadoutLabel->setMinimumWidth(1);
-    ReadoutLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    ReadoutLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
     auto* tools = new QHBoxLayout;
     tools->setSpacing(4);

@@ -248,7 +248,9 @@ TEST(WholeImage, HostileEntriesAreBounded)
         EXPECT_LE(image.MemoryBytes(), kMaxBytes);
         EXPECT_EQ(image.Painted(), (ImageRect { 0, 0, 10, 1 }));
         EXPECT_LE(image.Shown().Width, image.Canvas().Width);
-        EXPECT_LE(data.Calls, 4);
+        // Only the row that has data is kept: found in a dozen one-byte reads, not 4096.
+        EXPECT_EQ(image.Canvas().Height, 1);
+        EXPECT_LE(data.Calls, 16);
     }
     {
         SCOPED_TRACE("plain 65535 x 65535 over a large file");

@@ -230,9 +230,11 @@ void MagnifierTest::OverlaysSitOnTheHotSpotTheBoxAndTheGrid()
     QCOMPARE(at(M + 12, M - 1), Hex(overlay)); // top edge
     QCOMPARE(at(M + 12, M + 2 * k), Hex(overlay)); // bottom edge
     QCOMPARE(at(M - 2, M + 5), Hex(0)); // nothing further out
-    // The grid: the first device column and row of every pixel.
-    QCOMPARE(at(M + k, M + 5), Hex(overlay));
-    QCOMPARE(at(M + 5, M + k), Hex(overlay));
+    // The grid: the first device column and row of every pixel, halfway between the
+    // background and the overlays.
+    const QRgb grid = 0x7F7F7F;
+    QCOMPARE(at(M + k, M + 5), Hex(grid));
+    QCOMPARE(at(M + 5, M + k), Hex(grid));
     // Pixels keep their colour beside the lines.
     QCOMPARE(at(M + 3, M + 3), Hex(kColor226));
     QCOMPARE(at(M + 2 * k + 5, M + k + 6), Hex(kColor20));
