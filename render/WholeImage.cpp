@@ -34,15 +34,15 @@ public:
         const int64_t last = std::min<int64_t>(count, m_width - x);
         if (first >= last)
             return;
-        uint16_t* row = m_codes + y * m_width + x;
+        uint16_t* row = m_codes + y * m_width;
         if (zeroIsTransparent) {
             for (int64_t i = first; i < last; ++i) {
                 const uint8_t b = indices[static_cast<size_t>(i)];
-                row[i] = b == 0 ? WholeImage::kTransparentCode : b;
+                row[x + i] = b == 0 ? WholeImage::kTransparentCode : b;
             }
         } else {
             for (int64_t i = first; i < last; ++i)
-                row[i] = indices[static_cast<size_t>(i)];
+                row[x + i] = indices[static_cast<size_t>(i)];
         }
         m_minX = std::min(m_minX, x + first);
         m_maxX = std::max(m_maxX, x + last);

@@ -215,6 +215,15 @@ QPointF MagnifierCanvas::PointOfImage(QPointF imagePoint, int zoom) const
         (MarginDevice() + (imagePoint.y() - static_cast<double>(shown.Top)) * k) / dpr };
 }
 
+bool MagnifierCanvas::event(QEvent* event)
+{
+    // On another screen the scale may differ: the same factor then takes another number of
+    // device pixels, and the canvas another size.
+    if (event->type() == QEvent::ScreenChangeInternal)
+        resize(SizeFor(m_zoom));
+    return QWidget::event(event);
+}
+
 void MagnifierCanvas::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
