@@ -2,7 +2,9 @@
 //
 //   scan:     entries per second of a Scan Up from entry 0 to the last entry in the real
 //             window, beside a bare loop that only repaints a 261 x 261 image-backed widget
-//             and processes events, as each scan step must at the least;
+//             and processes events, as each scan step must at the least; then the same scan
+//             with the magnifier open (at its first-opening size and factor), taken in turns
+//             with one with it closed;
 //   start-up: the time from starting the program to the end of its first paint of the
 //             view, and the peak memory then, beside a bare Qt window (a QMainWindow with a
 //             menu bar and a client area of the same size) started the same way.
@@ -11,6 +13,8 @@
 // --child <what> and reads one line back: a word, then key=value pairs. The installation is the
 // prefix WINEPREFIX names when it holds the game's key, and otherwise the full set written into a
 // temporary prefix. Run it on the platform to measure (QT_QPA_PLATFORM=offscreen, or under Xvfb).
+#include "BenchSupport.h"
+
 #include <About.h>
 #include <DemoPrefix.h>
 #include <DemoSet.h>
@@ -18,6 +22,7 @@
 #include <GameFiles.h>
 #include <GameHost.h>
 #include <IndexField.h>
+#include <Magnifier.h>
 #include <Main.h>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -111,17 +116,6 @@ int ChildStartBare(int argc, char** argv)
     return QApplication::exec();
 }
 
-void WaitExposed(QWidget& widget)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (
-        !(widget.windowHandle() && widget.windowHandle()->isExposed()) && waited.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    for (int i = 0; i < 10; ++i)
-        QCoreApplication::processEvents();
-}
-
 // The least a scan step costs: repaint an image-backed view at once, then process events.
 class BareView : public QWidget {
 public:
@@ -145,7 +139,7 @@ private:
     int m_frame = 0;
 };
 
-int ChildScan(int argc, char** argv)
+int ChildScan(int argc, char** argv, bool magnifier)
 {
     QApplication application(argc, argv);
 
@@ -153,7 +147,7 @@ int ChildScan(int argc, char** argv)
     {
         BareView bare;
         bare.show();
-        WaitExposed(bare);
+        benchsupport::WaitExposed(bare);
         constexpr int kCycles = 20000;
         QElapsedTimer timer;
         timer.start();
@@ -175,7 +169,7 @@ int ChildScan(int argc, char** argv)
 
     TMainForm mainForm(gamedata::CreatePlatformGameHost());
     mainForm.show();
-    WaitExposed(mainForm);
+    benchsupport::WaitExposed(mainForm);
     int paints = 0;
     int fieldPaints = 0;
     struct PaintCounter : QObject {
@@ -192,6 +186,16 @@ int ChildScan(int argc, char** argv)
     } counter(paints), fieldCounter(fieldPaints);
     mainForm.PaintBox1->installEventFilter(&counter);
     mainForm.MaskEdit1->installEventFilter(&fieldCounter);
+    int magnifierPaints = 0;
+    PaintCounter magnifierCounter(magnifierPaints);
+    if (magnifier) {
+        mainForm.Magnifier1->trigger();
+        benchsupport::WaitExposed(*mainForm.Magnifier());
+        mainForm.Magnifier()->Canvas->installEventFilter(&magnifierCounter);
+        mainForm.activateWindow();
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents();
+    }
 
     const int32_t start = mainForm.IndexOffset();
     QElapsedTimer timer;
@@ -201,8 +205,9 @@ int ChildScan(int argc, char** argv)
     const long entries = static_cast<long>(
         gamedata::EntryNumber(mainForm.IndexOffset()) - gamedata::EntryNumber(start));
     std::printf("scanned entries=%ld seconds=%.6f view_paints=%d bare_rate=%.1f peak_kib=%ld "
-                "field_paints=%d\n",
-        entries, seconds, paints, bareRate, PeakMemoryKiB(), fieldPaints);
+                "field_paints=%d magnifier_paints=%d magnifier_refreshes=%d\n",
+        entries, seconds, paints, bareRate, PeakMemoryKiB(), fieldPaints, magnifierPaints,
+        magnifier ? mainForm.Magnifier()->RefreshCount() : 0);
     return 0;
 }
 
@@ -260,44 +265,9 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// The game's installation to measure: WINEPREFIX when it holds the game, otherwise the full
-// demo set written into a temporary prefix that is removed at the end.
-class Installation {
-public:
-    Installation()
-    {
-        const char* prefix = std::getenv("WINEPREFIX");
-        if (prefix && *prefix && fs::exists(fs::path(prefix) / "system.reg")) {
-            m_prefix = prefix;
-            return;
-        }
-        m_temporary.emplace("spriteglass-scan-bench");
-        m_prefix = m_temporary->Path() / "prefix";
-        std::string error;
-        std::printf("writing the full demo set into %s\n", m_prefix.string().c_str());
-        if (!demoset::WriteWinePrefix(m_prefix, demoset::BuildFullSet(), error)) {
-            std::fprintf(stderr, "cannot write the full set: %s\n", error.c_str());
-            std::exit(1);
-        }
-#ifdef _WIN32
-        _putenv_s("WINEPREFIX", m_prefix.string().c_str());
-#else
-        ::setenv("WINEPREFIX", m_prefix.c_str(), 1);
-#endif
-    }
-    const fs::path& Prefix() const
-    {
-        return m_prefix;
-    }
-
-private:
-    fs::path m_prefix;
-    std::optional<TempFolder> m_temporary;
-};
-
 int Parent(int argc, char** argv)
 {
-    Installation installation;
+    benchsupport::Installation installation;
     QCoreApplication application(argc, argv);
     const QString self = QCoreApplication::applicationFilePath();
     std::printf("platform: %s, prefix: %s\n",
@@ -305,19 +275,35 @@ int Parent(int argc, char** argv)
                                                      : "(default)",
         installation.Prefix().string().c_str());
 
-    // Two scans, each in a child of its own: the machine's load shows as the spread.
+    // Two pairs of scans, each scan in a child of its own, the magnifier closed and open in
+    // turns: the machine's load shows as the spread.
     for (int run = 1; run <= 2; ++run) {
-        const Reply scan = RunChild(self, QStringLiteral("scan"));
-        const double entries = scan.Number("entries");
-        const double seconds = scan.Number("seconds");
-        const double bareRate = scan.Number("bare_rate");
-        std::printf("\nscan %d: Scan Up through %.0f entries in %.2f s: %.0f entries/s\n", run,
-            entries, seconds, entries / seconds);
-        std::printf("  %s paints of the view, %s of the index field\n",
-            scan.Text("view_paints").c_str(), scan.Text("field_paints").c_str());
-        std::printf("  bare repaint + processEvents loop: %.0f cycles/s; scan/bare = %.2f\n",
-            bareRate, entries / seconds / bareRate);
-        std::printf("  peak memory after the scan: %s KiB\n", scan.Text("peak_kib").c_str());
+        double closedRate = 0;
+        for (const bool magnifier : { false, true }) {
+            const Reply scan = RunChild(
+                self, magnifier ? QStringLiteral("scan-magnifier") : QStringLiteral("scan"));
+            const double entries = scan.Number("entries");
+            const double seconds = scan.Number("seconds");
+            const double bareRate = scan.Number("bare_rate");
+            const double rate = entries / seconds;
+            std::printf("\nscan %d, magnifier %s: Scan Up through %.0f entries in %.2f s: %.0f "
+                        "entries/s\n",
+                run, magnifier ? "open" : "closed", entries, seconds, rate);
+            std::printf("  %s paints of the view, %s of the index field\n",
+                scan.Text("view_paints").c_str(), scan.Text("field_paints").c_str());
+            if (magnifier) {
+                std::printf(
+                    "  %s magnifier refreshes, %s paints of its image; open/closed = %.2f\n",
+                    scan.Text("magnifier_refreshes").c_str(), scan.Text("magnifier_paints").c_str(),
+                    rate / closedRate);
+            } else {
+                closedRate = rate;
+                std::printf(
+                    "  bare repaint + processEvents loop: %.0f cycles/s; scan/bare = %.2f\n",
+                    bareRate, rate / bareRate);
+            }
+            std::printf("  peak memory after the scan: %s KiB\n", scan.Text("peak_kib").c_str());
+        }
     }
 
     constexpr int kRuns = 9;
@@ -359,8 +345,8 @@ int main(int argc, char** argv)
 {
     if (argc >= 3 && std::string(argv[1]) == "--child") {
         const std::string what = argv[2];
-        if (what == "scan")
-            return ChildScan(argc, argv);
+        if (what == "scan" || what == "scan-magnifier")
+            return ChildScan(argc, argv, what == "scan-magnifier");
         if (what == "start-viewer")
             return ChildStartViewer(argc, argv);
         if (what == "start-bare")

@@ -1,11 +1,14 @@
 // Paints one index record over a graphics file on a view of the window's size, and holds the
-// fast decoders to the step-by-step painter. Input: a 16-byte index record, then the bytes of
-// the graphics file. The record's last two bytes, which the viewer never reads, choose the
-// Color 1 and Color 2 schemes (including none).
+// fast decoders to the step-by-step painter; then decodes the record whole, as the magnifier
+// does, and holds that to the step-by-step painter too, on a view placed around the hot spot.
+// Input: a 16-byte index record, then the bytes of the graphics file. The record's last two
+// bytes, which the viewer never reads, choose the Color 1 and Color 2 schemes (including none).
 #include <GraphicsSource.h>
 #include <IndexEntry.h>
 #include <SpriteRenderer.h>
 #include <StepByStepPainter.h>
+#include <WholeImage.h>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +41,66 @@ private:
     const uint8_t* m_data;
     size_t m_size;
 };
+
+[[noreturn]] void PixelDiffers(const char* what, int x, int y, uint32_t got, uint32_t want)
+{
+    std::fprintf(stderr, "%s: pixel (%d, %d) differs: %08X, step by step %08X\n", what, x, y,
+        static_cast<unsigned>(got), static_cast<unsigned>(want));
+    std::abort();
+}
+
+// The whole image laid onto a view around its hot spot must show exactly what the step-by-step
+// painter paints there: every pixel it paints lies in the shown area, with the same index.
+// Where the decode was cut (hostile sizes), only the decoded canvas is compared.
+void CheckWholeImage(const gamedata::TIndexEntry& entry, const gamedata::GraphicsSource& graphics,
+    const render::TGamePalette& palette, const render::RemapSelection& remap)
+{
+    using namespace render;
+    constexpr int kMaxView = kViewSize;
+    constexpr Color kBackground = PackColor(0x12, 0x34, 0x56);
+    const WholeImage image = DecodeWholeImage(entry, &graphics);
+    const ImageRect shown = image.Shown();
+    const int64_t hx = image.HotSpotX();
+    const int64_t hy = image.HotSpotY();
+    const int64_t half = 1
+        + std::max({ hx - std::min<int64_t>(shown.Left, 0),
+            std::max<int64_t>(shown.Right(), entry.Width) - hx,
+            hy - std::min<int64_t>(shown.Top, 0),
+            std::max<int64_t>(shown.Bottom(), entry.Height) - hy });
+    const int size = static_cast<int>(std::min<int64_t>(2 * half + 1, kMaxView));
+
+    static std::vector<uint32_t> stepPixels(kMaxView * kMaxView);
+    ViewSurface stepwise(stepPixels.data(), size, size, size);
+    stepwise.Fill(kBackground);
+    PaintSpriteStepByStep(entry, &graphics, palette, remap, stepwise);
+
+    const ViewOrigin o = PlaceEntry(entry, size, size);
+    const int64_t left = o.X + entry.Xoff;
+    const int64_t top = o.Y + entry.Yoff;
+    const bool cut = image.DecodeCut() || image.ShownCut();
+    const ImageRect canvas = image.Canvas();
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const int64_t ix = x - left;
+            const int64_t iy = y - top;
+            if (cut && !canvas.Contains(ix, iy))
+                continue;
+            const uint16_t code
+                = shown.Contains(ix, iy) ? image.CodeAt(ix, iy) : WholeImage::kBackgroundCode;
+            const Color want = code < 256
+                ? PaletteColor(palette, RemapColor(static_cast<uint8_t>(code), remap))
+                : kBackground;
+            const uint32_t got = stepPixels[static_cast<size_t>(y) * size + x];
+            if (got != ViewSurface::ToPixel(want))
+                PixelDiffers("whole image", x, y, ViewSurface::ToPixel(want), got);
+        }
+    }
+    if (canvas.Width > kWholeImageMaxSide || canvas.Height > kWholeImageMaxSide
+        || canvas.Width * canvas.Height > kWholeImageMaxPixels) {
+        std::fprintf(stderr, "the canvas is larger than its bounds\n");
+        std::abort();
+    }
+}
 
 } // namespace
 
@@ -90,5 +153,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         std::abort();
     }
+    CheckWholeImage(entry, graphics, palette, remap);
     return 0;
 }

@@ -39,6 +39,32 @@ inline constexpr int kColor2First = 202;
 inline constexpr int kColor2Last = 213;
 inline constexpr int kColor2Centre = 208;
 
+// Which remap range an index lies in, if any.
+enum class RemapRange { None, Color1, Color2 };
+
+constexpr RemapRange RangeOf(uint8_t index)
+{
+    if (index >= kColor1First && index <= kColor1Last)
+        return RemapRange::Color1;
+    if (index >= kColor2First && index <= kColor2Last)
+        return RemapRange::Color2;
+    return RemapRange::None;
+}
+
+// The scheme the selection chooses for a range (kNoSchemeChosen for RemapRange::None).
+constexpr int SchemeOf(RemapRange range, const RemapSelection& selection)
+{
+    switch (range) {
+    case RemapRange::Color1:
+        return selection.Color1Scheme;
+    case RemapRange::Color2:
+        return selection.Color2Scheme;
+    case RemapRange::None:
+        break;
+    }
+    return kNoSchemeChosen;
+}
+
 // Translates an index of either range through its selector's scheme: the distance from the
 // range's centre (halved toward zero for a half-step scheme) is added to the scheme's Mid,
 // then the result is held to High and then to Low. An index outside both ranges, or one

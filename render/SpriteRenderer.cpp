@@ -1,9 +1,6 @@
 #include "SpriteRenderer.h"
 
-#include <algorithm>
-#include <limits>
-#include <memory>
-#include <vector>
+#include "SpriteDecoders.h"
 
 namespace render {
 
@@ -24,171 +21,25 @@ PixelTable MakePixelTable(const TGamePalette& palette, const RemapSelection& rem
     return table;
 }
 
-// Plain images are read in blocks of whole rows up to this size. One row always fits:
-// Width is 16 bits.
-constexpr size_t kPlainBlockBytes = 64 * 1024;
-static_assert(std::numeric_limits<decltype(TIndexEntry::Width)>::max() <= kPlainBlockBytes);
-// A row wider than the part of it in view by more than this is read in view only.
-constexpr int64_t kPlainSkipBytes = 4096;
-
-// Rows of Width bytes from StartAddress; index 0 is transparent. Only the rows and
-// columns in view are read: the rest would paint nothing the view keeps. The buffer is
-// bounded by the view's width or the block size, whatever Width and Height claim.
-void PaintPlain(const TIndexEntry& entry, int64_t left, int64_t top, const GraphicsSource& graphics,
-    const PixelTable& pixels, ViewSurface& surface)
-{
-    const int64_t width = entry.Width;
-    const int64_t height = entry.Height;
-    const int64_t firstColumn = std::max<int64_t>(0, -left);
-    const int64_t endColumn = std::min<int64_t>(width, surface.Width() - left);
-    const int64_t firstRow = std::max<int64_t>(0, -top);
-    const int64_t endRow = std::min<int64_t>(height, surface.Height() - top);
-    if (firstColumn >= endColumn || firstRow >= endRow)
-        return;
-
-    const uint64_t start = entry.StartAddress;
-    const int64_t visibleWidth = endColumn - firstColumn;
-    // Left uninitialised: only the bytes a read delivered are ever painted.
-    std::unique_ptr<uint8_t[]> buffer;
-
-    if (width - visibleWidth > kPlainSkipBytes) {
-        const size_t size = static_cast<size_t>(visibleWidth);
-        buffer.reset(new uint8_t[size]);
-        for (int64_t row = firstRow; row < endRow; ++row) {
-            const uint64_t at = start + static_cast<uint64_t>(row * width + firstColumn);
-            const size_t got = graphics.ReadAt(at, { buffer.get(), size });
-            surface.PaintSpan(left + firstColumn, top + row,
-                std::span<const uint8_t>(buffer.get(), got), pixels, true);
-            if (got < size)
-                return; // the data ends here
-        }
-        return;
-    }
-
-    const int64_t rowsPerBlock
-        = std::max<int64_t>(1, static_cast<int64_t>(kPlainBlockBytes) / width);
-    buffer.reset(
-        new uint8_t[static_cast<size_t>(std::min(rowsPerBlock, endRow - firstRow) * width)]);
-    for (int64_t row = firstRow; row < endRow; row += rowsPerBlock) {
-        const int64_t rows = std::min(rowsPerBlock, endRow - row);
-        const std::span<uint8_t> block(buffer.get(), static_cast<size_t>(rows * width));
-        const size_t got = graphics.ReadAt(start + static_cast<uint64_t>(row * width), block);
-        for (int64_t i = 0; i < rows; ++i) {
-            const int64_t rowStart = i * width;
-            const int64_t available = static_cast<int64_t>(got) - rowStart;
-            const int64_t end = std::min(endColumn, available);
-            if (end > firstColumn) {
-                surface.PaintSpan(left + firstColumn, top + row + i,
-                    std::span<const uint8_t>(buffer.get() + rowStart + firstColumn,
-                        static_cast<size_t>(end - firstColumn)),
-                    pixels, true);
-            }
-        }
-        if (got < block.size())
-            return; // the data ends here
-    }
-}
-
-// A bounded window of the graphics file for the run-length decoder: reads large pieces
-// and hands out the bytes asked for, fewer (possibly none) where the data ends. The first
-// read takes only as much as the entry is likely to need, so a small sprite costs one small
-// read; later reads take the whole window.
-class ByteWindow {
+// The view as a decoder's sink: every span painted in the colours of the current schemes.
+class ViewSink {
 public:
-    static constexpr size_t kSize = 16 * 1024;
-
-    ByteWindow(const GraphicsSource& graphics, size_t firstRead)
-        : m_graphics(graphics)
-        , m_buffer(new uint8_t[kSize])
-        , m_nextRead(std::clamp<size_t>(firstRead, 256, kSize))
+    ViewSink(ViewSurface& surface, const PixelTable& pixels)
+        : m_surface(surface)
+        , m_pixels(pixels)
     {
     }
-
-    // At most kSize bytes, fewer where the data ends. The bytes stay valid until the next
-    // call.
-    std::span<const uint8_t> Get(uint64_t offset, size_t count)
+    int Width() const { return m_surface.Width(); }
+    int Height() const { return m_surface.Height(); }
+    void Span(int64_t x, int64_t y, std::span<const uint8_t> indices, bool zeroIsTransparent)
     {
-        count = std::min(count, kSize);
-        if (offset >= m_end)
-            return {};
-        const uint64_t windowEnd = m_base + m_filled;
-        const bool inside = offset >= m_base && offset <= windowEnd;
-        if (!inside || (offset + count > windowEnd && windowEnd < m_end)) {
-            const size_t want = std::max(m_nextRead, count);
-            m_nextRead = kSize;
-            m_base = offset;
-            m_filled = m_graphics.ReadAt(offset, { m_buffer.get(), want });
-            if (m_filled < want)
-                m_end = offset + m_filled;
-        }
-        const size_t from = static_cast<size_t>(offset - m_base);
-        const size_t n = std::min(count, m_filled - from);
-        return { m_buffer.get() + from, n };
+        m_surface.PaintSpan(x, y, indices, m_pixels, zeroIsTransparent);
     }
 
 private:
-    const GraphicsSource& m_graphics;
-    std::unique_ptr<uint8_t[]> m_buffer;
-    size_t m_nextRead;
-    uint64_t m_base = 0;
-    size_t m_filled = 0;
-    uint64_t m_end = UINT64_MAX; // where a short read found the data to end
+    ViewSurface& m_surface;
+    const PixelTable& m_pixels;
 };
-
-uint16_t ReadU16(std::span<const uint8_t> b, size_t at)
-{
-    return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
-}
-
-// A row table of 16-bit offsets (its first value, halved, is the row count; Height does
-// not limit it), then for each row a chain of runs: header (bit 7 = last run, bits 0-6 =
-// length), start column, pixels. Index 0 is painted (black). Rows wholly above or below
-// the view are not read. A row ends at its last run, at kMaxRunsPerRow runs, or where the
-// data ends; the image ends where its row table does.
-void PaintRunLength(const TIndexEntry& entry, int64_t left, int64_t top,
-    const GraphicsSource& graphics, const PixelTable& pixels, ViewSurface& surface)
-{
-    constexpr size_t kRunBytes = 2 + 127;
-    const uint64_t start = entry.StartAddress;
-    // A well-formed entry's row table and rows, each row a few headers and at most Width
-    // pixels (only a guess for the first read: damaged entries just take more reads).
-    const size_t likelyBytes = static_cast<size_t>(entry.Height) * (entry.Width + 6u);
-    ByteWindow window(graphics, likelyBytes);
-
-    const std::span<const uint8_t> first = window.Get(start, 2);
-    if (first.size() < 2)
-        return;
-    const int64_t rowCount = ReadU16(first, 0) / 2;
-    const int64_t firstRow = std::max<int64_t>(0, -top);
-    const int64_t endRow = std::min<int64_t>(rowCount, surface.Height() - top);
-    if (firstRow >= endRow)
-        return;
-
-    // The offsets of the rows in view, in one piece of the window: two bytes a row, so
-    // twice the view's height at most (522 bytes for the window's 261 rows; the window
-    // holds those of up to 8192 rows).
-    const std::span<const uint8_t> offsets = window.Get(
-        start + static_cast<uint64_t>(2 * firstRow), static_cast<size_t>(2 * (endRow - firstRow)));
-    const std::vector<uint8_t> table(offsets.begin(), offsets.end());
-    const int64_t rowsKnown = static_cast<int64_t>(table.size() / 2);
-
-    for (int64_t i = 0; i < rowsKnown; ++i) {
-        const int64_t y = top + firstRow + i;
-        uint64_t at = start + ReadU16(table, static_cast<size_t>(2 * i));
-        for (int run = 0; run < kMaxRunsPerRow; ++run) {
-            const std::span<const uint8_t> bytes = window.Get(at, kRunBytes);
-            if (bytes.size() < 2)
-                break;
-            const uint8_t header = bytes[0];
-            const size_t length = header & 0x7Fu;
-            const size_t available = std::min(length, bytes.size() - 2);
-            surface.PaintSpan(left + bytes[1], y, bytes.subspan(2, available), pixels, false);
-            if ((header & 0x80u) != 0 || available < length)
-                break;
-            at += 2 + length;
-        }
-    }
-}
 
 } // namespace
 
@@ -223,22 +74,18 @@ std::optional<std::string> PaintSprite(const TIndexEntry& entry, const GraphicsS
     const int64_t left = origin.X + entry.Xoff;
     const int64_t top = origin.Y + entry.Yoff;
 
-    switch (entry.Flags) {
-    case gamedata::kFlagsPlain:
-    case gamedata::kFlagsPlainAlt:
-        if (graphics != nullptr)
-            PaintPlain(entry, left, top, *graphics, MakePixelTable(palette, remap), surface);
-        return std::nullopt;
-    case gamedata::kFlagsRunLength:
-    case gamedata::kFlagsRunLengthAlt:
-        if (graphics != nullptr)
-            PaintRunLength(entry, left, top, *graphics, MakePixelTable(palette, remap), surface);
-        return std::nullopt;
-    case gamedata::kFlagsPalette:
+    const EntryKind kind = KindOfEntry(entry.Flags);
+    if (kind == EntryKind::Palette)
         return PaletteLogLine(entry);
-    default:
-        return std::nullopt;
+    if ((kind == EntryKind::Plain || kind == EntryKind::RunLength) && graphics != nullptr) {
+        const PixelTable pixels = MakePixelTable(palette, remap);
+        ViewSink sink(surface, pixels);
+        if (kind == EntryKind::Plain)
+            decode::DecodePlain(entry, left, top, *graphics, sink);
+        else
+            decode::DecodeRunLength(entry, left, top, *graphics, sink);
     }
+    return std::nullopt;
 }
 
 } // namespace render

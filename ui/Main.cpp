@@ -6,6 +6,7 @@
 #include "FormLayout.h"
 #include "Icons.h"
 #include "IndexField.h"
+#include "Magnifier.h"
 #include "RedLowColor.h"
 #include "SunkenEdit.h"
 #include "SwatchComboBox.h"
@@ -219,6 +220,12 @@ void TMainForm::CreateMenu()
     PaletteEncounter1 = view->addAction(QStringLiteral("&Palette Encounter"));
     PaletteEncounter1->setObjectName(QStringLiteral("PaletteEncounter1"));
     PaletteEncounter1->setCheckable(true);
+    // The magnifier's key works in either window.
+    Magnifier1 = view->addAction(QStringLiteral("&Magnifier"));
+    Magnifier1->setObjectName(QStringLiteral("Magnifier1"));
+    Magnifier1->setCheckable(true);
+    Magnifier1->setShortcut(QKeySequence(Qt::Key_F2));
+    Magnifier1->setShortcutContext(Qt::ApplicationShortcut);
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help1"));
     About1 = help->addAction(QStringLiteral("About"));
@@ -246,6 +253,7 @@ void TMainForm::ConnectHandlers()
     });
     connect(IndexInfo1, &QAction::triggered, this, &TMainForm::IndexInfo1Click);
     connect(PaletteEncounter1, &QAction::triggered, this, &TMainForm::PaletteEncounter1Click);
+    connect(Magnifier1, &QAction::triggered, this, &TMainForm::Magnifier1Click);
     connect(About1, &QAction::triggered, this, &TMainForm::About1Click);
 
     // Keys for the step buttons. They press the buttons, so they do nothing while the
@@ -337,12 +345,31 @@ void TMainForm::SetViewBackground()
     QPalette background = Panel1->palette();
     background.setColor(QPalette::Window, ColorBox1->SelectedColor());
     Panel1->setPalette(background);
+    emit ViewOptionsChanged();
+}
+
+const gamedata::GraphicsSource* TMainForm::ViewGraphics() const
+{
+    return m_files.FilesLoaded ? m_files.GraphicsStream.get() : nullptr;
+}
+
+render::RemapSelection TMainForm::ViewRemap() const
+{
+    return { ComboBoxColor11->currentIndex(), ComboBoxColor22->currentIndex() };
+}
+
+QColor TMainForm::ViewBackground() const
+{
+    return Panel1->palette().color(QPalette::Window);
 }
 
 void TMainForm::FormClose()
 {
     m_scanningUp = false;
     m_scanningDown = false;
+    // The magnifier closes with the main window.
+    if (m_magnifier != nullptr)
+        m_magnifier->close();
 }
 
 void TMainForm::FormDestroy()
@@ -423,8 +450,10 @@ void TMainForm::MaskEdit1Change()
     // The view is repainted at once, after the field holds its final text: a repaint
     // brings every waiting change of the window onto the screen, and the field is then
     // shown once per entry, padded, in the same update as the view.
-    if (entryChanged)
+    if (entryChanged) {
         PaintBox1->repaint();
+        emit EntryShown();
+    }
 }
 
 void TMainForm::ShowButtonDown(QToolButton* button, bool down)
@@ -517,15 +546,12 @@ void TMainForm::PaintBox1Paint(QPainter* painter)
     const QSize size = PaintBox1->size();
     if (m_viewImage.size() != size)
         m_viewImage = QImage(size, QImage::Format_RGB32);
-    m_viewImage.fill(Panel1->palette().color(QPalette::Window));
+    m_viewImage.fill(ViewBackground());
 
     render::ViewSurface surface(reinterpret_cast<uint32_t*>(m_viewImage.bits()), size.width(),
         size.height(), m_viewImage.bytesPerLine() / static_cast<int>(sizeof(uint32_t)));
-    const render::RemapSelection remap { ComboBoxColor11->currentIndex(),
-        ComboBoxColor22->currentIndex() };
-    const std::optional<std::string> logLine = render::PaintSprite(m_currentEntry,
-        m_files.FilesLoaded ? m_files.GraphicsStream.get() : nullptr, m_gamePalette, remap,
-        surface);
+    const std::optional<std::string> logLine
+        = render::PaintSprite(m_currentEntry, ViewGraphics(), m_gamePalette, ViewRemap(), surface);
 
     // One image pixel to one logical pixel, unsmoothed at any screen scale.
     painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -555,6 +581,7 @@ void TMainForm::ComboBoxColor22Change()
 void TMainForm::SchemeChosen()
 {
     PaintBox1->repaint();
+    emit ViewOptionsChanged();
 }
 
 // Both colour selectors draw an item as the swatch of its scheme.
@@ -599,6 +626,27 @@ void TMainForm::IndexInfo1Click()
 void TMainForm::PaletteEncounter1Click()
 {
     Memo1->setVisible(PaletteEncounter1->isChecked());
+}
+
+void TMainForm::Magnifier1Click()
+{
+    const bool show = Magnifier1->isChecked();
+    if (show && m_magnifier == nullptr) {
+        // A tool window of this one: it stays above it, and goes with it.
+        m_magnifier = new TMagnifier(*this, this);
+        connect(this, &TMainForm::EntryShown, m_magnifier, &TMagnifier::EntryShown);
+        connect(this, &TMainForm::ViewOptionsChanged, m_magnifier, &TMagnifier::ViewOptionsChanged);
+        connect(m_magnifier, &TMagnifier::Hidden, this, [this] { Magnifier1->setChecked(false); });
+    }
+    if (m_magnifier == nullptr)
+        return;
+    if (show) {
+        m_magnifier->show();
+        m_magnifier->raise();
+        m_magnifier->activateWindow();
+    } else {
+        m_magnifier->hide();
+    }
 }
 
 void TMainForm::About1Click()

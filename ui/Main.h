@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QImage>
 #include <QMainWindow>
+#include <RemapColors.h>
 #include <SpriteIndex.h>
 #include <TP4pal.h>
 #include <cstdint>
@@ -24,6 +25,7 @@ class QPainter;
 class QPlainTextEdit;
 class QToolButton;
 class SwatchComboBox;
+class TMagnifier;
 class ViewBox;
 
 // The main window: the view on the left, the index field, the arrow buttons and the colour
@@ -60,6 +62,17 @@ public:
     bool ScanningDown() const { return m_scanningDown; }
     int32_t RefreshedIndexOffset() const { return m_refreshedIndexOffset; }
 
+    // How the view draws the current entry, read by the view's paint and the magnifier: the
+    // graphics file (null unless the game's files are loaded), the palette, the schemes of
+    // the two colour selectors and the background colour.
+    const gamedata::GraphicsSource* ViewGraphics() const;
+    const render::TGamePalette& GamePalette() const { return m_gamePalette; }
+    render::RemapSelection ViewRemap() const;
+    QColor ViewBackground() const;
+
+    // The magnifier window, once "&Magnifier" has first opened it (null before).
+    TMagnifier* Magnifier() const { return m_magnifier; }
+
     // The window's controls.
     QFrame* Panel1 = nullptr;
     ViewBox* PaintBox1 = nullptr;
@@ -85,6 +98,7 @@ public:
     QLineEdit* LabeledEditFlags = nullptr;
     QAction* IndexInfo1 = nullptr;
     QAction* PaletteEncounter1 = nullptr;
+    QAction* Magnifier1 = nullptr;
     QAction* About1 = nullptr;
 
     // Event handlers, named after their control and event.
@@ -102,7 +116,14 @@ public:
     // The two check items have toggled their check mark when these run.
     void IndexInfo1Click();
     void PaletteEncounter1Click();
+    void Magnifier1Click();
     void About1Click();
+
+signals:
+    // The view has been repainted with a new current entry.
+    void EntryShown();
+    // A scheme or the background colour changed; the view has been repainted.
+    void ViewOptionsChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -148,4 +169,5 @@ private:
     int m_scanDepth = 0; // scan loops running on the stack
     bool m_deleteDeferred = false; // a deleteLater() came while a scan loop ran
     bool m_placed = false; // centred on its first show, when its frame is known
+    TMagnifier* m_magnifier = nullptr; // created when first opened
 };

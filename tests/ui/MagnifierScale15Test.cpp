@@ -1,0 +1,20 @@
+#include "MagnifierScaleCheck.h"
+
+// The magnifier on a screen scaled by 1.5 (see MagnifierScaleCheck.h).
+class MagnifierScale15Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void PixelsAreEvenSquaresOfDevicePixels() { magnifierfixture::CheckMagnifierScale(1.5); }
+};
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_SCALE_FACTOR", "1.5");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    MagnifierScale15Test test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "MagnifierScale15Test.moc"
