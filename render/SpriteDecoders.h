@@ -29,7 +29,8 @@ namespace render::decode {
 // Plain images are read in blocks of whole rows up to this size. One row always fits:
 // Width is 16 bits.
 inline constexpr size_t kPlainBlockBytes = 64 * 1024;
-static_assert(std::numeric_limits<decltype(TIndexEntry::Width)>::max() <= kPlainBlockBytes);
+static_assert(
+    std::numeric_limits<decltype(gamedata::TIndexEntry::Width)>::max() <= kPlainBlockBytes);
 // A row wider than the part of it kept by more than this is read in the kept part only.
 inline constexpr int64_t kPlainSkipBytes = 4096;
 
