@@ -18,9 +18,10 @@ toolchain="$here/cmake/mingw-w64-x86_64.cmake"
 # Settle these once: changing a feature rebuilds most of Gui and Widgets. What the viewer
 # never uses is left out, which also shortens a cold build: OpenGL (every kind of it, as
 # configure's -no-opengl; with dynamic OpenGL left on, 6.4's Windows plugin does not
-# compile), the Direct2D platform plugin, the JPEG and
-# GIF readers, FreeType (Windows text goes through DirectWrite), PDF writing, Markdown, the
-# ODF writer and the session manager.
+# compile), the Direct2D platform plugin (direct2d1_1; the direct2d feature itself stays,
+# as 6.4 builds its DirectWrite font engine only with it), the JPEG and GIF readers, PDF
+# writing, Markdown, the ODF writer and the session manager. FreeType stays: 6.4 builds the
+# offscreen platform plugin, which the tests run on, only with it.
 QT_OPTIONS=(
     -DBUILD_SHARED_LIBS=OFF
     -DCMAKE_BUILD_TYPE=Release
@@ -37,10 +38,9 @@ QT_OPTIONS=(
     -DFEATURE_tabletevent=OFF
     -DINPUT_opengl=no
     -DFEATURE_vulkan=OFF
-    -DFEATURE_direct2d=OFF
+    -DFEATURE_direct2d1_1=OFF
     -DFEATURE_jpeg=OFF
     -DFEATURE_gif=OFF
-    -DFEATURE_freetype=OFF
     -DFEATURE_pdf=OFF
     -DFEATURE_textmarkdownreader=OFF
     -DFEATURE_textmarkdownwriter=OFF
@@ -50,6 +50,7 @@ QT_OPTIONS=(
     -DFEATURE_system_pcre2=OFF
     -DFEATURE_system_harfbuzz=OFF
     -DFEATURE_system_libpng=OFF
+    -DFEATURE_system_freetype=OFF
 )
 
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null || true)
