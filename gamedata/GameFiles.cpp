@@ -1,5 +1,7 @@
 #include "GameFiles.h"
 
+#include "GameFolders.h"
+
 #include <span>
 
 namespace gamedata {
@@ -65,7 +67,17 @@ GameFiles LocateGameFiles(GameHost& host)
     GameFiles files;
     const std::unique_ptr<RegistryKey> key = host.OpenMachineKey(kGameRegistryKey);
     if (!key) {
-        files.Problem = LocateProblem::RegistryKeyMissing;
+        // No key anywhere: the folders the releases install into, the first that holds
+        // the game. A folder that does not is passed over without a word.
+        host.ForEachGameFolder([&files](const std::filesystem::path& folder) {
+            GameFiles found = OpenGameFolder(folder);
+            if (!found.FilesLoaded)
+                return false;
+            files = std::move(found);
+            return true;
+        });
+        if (!files.FilesLoaded)
+            files.Problem = LocateProblem::RegistryKeyMissing;
         return files;
     }
 
@@ -76,6 +88,7 @@ GameFiles LocateGameFiles(GameHost& host)
             files.IndexPath, files.Problem);
     if (!indexFile)
         return files;
+    files.IndexHostPath = *indexFile;
     std::vector<uint8_t> indexBytes;
     if (!ReadWholeFile(*indexFile, kMaxIndexFileSize, indexBytes, files.ProblemDetail)) {
         files.Problem = LocateProblem::IndexFileUnreadable;
@@ -90,6 +103,7 @@ GameFiles LocateGameFiles(GameHost& host)
             files.GraphicsPath, files.Problem);
     if (!graphicsFile)
         return files;
+    files.GraphicsHostPath = *graphicsFile;
     files.GraphicsStream = GraphicsFile::Open(*graphicsFile, files.ProblemDetail);
     if (!files.GraphicsStream) {
         files.Problem = LocateProblem::GraphicsFileUnreadable;

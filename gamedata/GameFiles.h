@@ -48,10 +48,14 @@ enum class LocateProblem {
 };
 
 struct GameFiles {
-    // Windows paths, as built from the registry values: the accepted name that exists,
-    // or the first one when none does
+    // Found through the registry: Windows paths, as built from the registry values (the
+    // accepted name that exists, or the first one when none does). Found in a folder: the
+    // host paths below, in UTF-8.
     std::string IndexPath;
     std::string GraphicsPath;
+    // The files on the host's file system, when they exist.
+    std::filesystem::path IndexHostPath;
+    std::filesystem::path GraphicsHostPath;
     SpriteIndex IndexStream; // empty unless the index file was read
     std::unique_ptr<GraphicsFile> GraphicsStream; // null unless the graphics file is open
     bool FilesLoaded = false; // both files open; nothing reads either file before this
@@ -60,7 +64,10 @@ struct GameFiles {
 };
 
 // Finds the game through its registry key, loads the index and opens the graphics file,
-// stopping at the first check that fails. At most one problem is reported.
+// stopping at the first check that fails. At most one problem is reported. Only when no
+// registry holds the key does it look in the folders the host names (ForEachGameFolder),
+// taking the first that holds the game (OpenGameFolder); when none does, the problem is
+// RegistryKeyMissing, as without the search.
 GameFiles LocateGameFiles(GameHost& host);
 
 // The text the user is shown for a problem; empty for None.

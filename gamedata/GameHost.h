@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,10 @@ public:
     virtual RegistryValue ReadString(std::string_view valueName) const = 0;
 };
 
+// Called with each folder the game may be installed in, until it answers true (the
+// folder held the game).
+using GameFolderVisitor = std::function<bool(const std::filesystem::path&)>;
+
 // What finding the game needs from the platform: the machine-wide registry the game's
 // installer wrote into, and a file system that understands the game's own (Windows) file
 // names. On Windows both are the system's own; elsewhere they come from the Wine prefix
@@ -43,6 +48,12 @@ public:
     // The host path of the file or folder that a Windows path names, or nothing when
     // nothing exists there. Whether it can be read is for the caller to find out.
     virtual std::optional<std::filesystem::path> FindFile(std::string_view windowsPath) = 0;
+
+    // The folders the game's releases install it into, for when no registry holds the
+    // game's key: host paths, in the order they are tried, each handed to `tryFolder`
+    // until it answers true. Which folders, and in which order, is the platform's (see
+    // GameFolders.h); a host that knows none hands none.
+    virtual void ForEachGameFolder(const GameFolderVisitor& tryFolder) { (void)tryFolder; }
 };
 
 // The host for the platform the program runs on: the Win32 registry on Windows, the Wine

@@ -41,4 +41,24 @@ std::vector<std::string> ParseHeroicWinePrefixes(std::string_view json)
     return prefixes;
 }
 
+std::vector<HeroicGogInstall> ParseHeroicGogInstalls(std::string_view json)
+{
+    const nlohmann::json root = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
+    std::vector<HeroicGogInstall> installs;
+    if (!root.is_object())
+        return installs;
+    const auto installed = root.find("installed");
+    if (installed == root.end() || !installed->is_array())
+        return installs;
+    for (const nlohmann::json& game : *installed) {
+        if (!game.is_object())
+            continue;
+        const auto app = game.find("appName");
+        const auto path = game.find("install_path");
+        if (app != game.end() && app->is_string() && path != game.end() && path->is_string())
+            installs.push_back({ app->get<std::string>(), path->get<std::string>() });
+    }
+    return installs;
+}
+
 } // namespace gamedata

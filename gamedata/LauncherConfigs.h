@@ -21,4 +21,15 @@ std::optional<std::string> ParseLutrisGamePrefix(std::string_view yaml);
 // The prefixes in the order of the apps' names.
 std::vector<std::string> ParseHeroicWinePrefixes(std::string_view json);
 
+// Heroic: the GOG games it installed, in gog_store/installed.json:
+//   {"installed": [{"appName": "1207658945", "install_path": "/home/me/Games/Heroic/...",
+//                   "platform": "windows", ...}, ...]}
+// Heroic downloads a GOG game's files without running its installer, so no registry
+// holds their keys. The entries with both names as text, in the file's order.
+struct HeroicGogInstall {
+    std::string AppName;
+    std::string InstallPath;
+};
+std::vector<HeroicGogInstall> ParseHeroicGogInstalls(std::string_view json);
+
 } // namespace gamedata

@@ -70,6 +70,11 @@ std::optional<std::filesystem::path> WineGameHost::FindFile(std::string_view win
     return MapWindowsPath(*prefix, windowsPath, m_env.Root);
 }
 
+void WineGameHost::ForEachGameFolder(const GameFolderVisitor& tryFolder)
+{
+    ForEachWineGameFolder(m_env, tryFolder);
+}
+
 WineEnvironment ProcessWineEnvironment()
 {
     WineEnvironment env;

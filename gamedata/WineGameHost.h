@@ -17,6 +17,7 @@ public:
 
     std::unique_ptr<RegistryKey> OpenMachineKey(std::string_view keyPath) override;
     std::optional<std::filesystem::path> FindFile(std::string_view windowsPath) override;
+    void ForEachGameFolder(const GameFolderVisitor& tryFolder) override;
 
     // The prefix file names are looked up in: the one the last opened key came from, or
     // before that the first candidate. Nothing when there is no candidate at all.

@@ -1,6 +1,8 @@
 #include "WinePrefix.h"
 
+#include "GameFolders.h"
 #include "GraphicsFile.h"
+#include "HostFiles.h"
 #include "LauncherConfigs.h"
 #include "SteamLibraries.h"
 
@@ -13,33 +15,10 @@ namespace gamedata {
 
 namespace {
 
-char FoldAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-        return FoldAscii(x) == FoldAscii(y);
-    });
-}
-
 bool Exists(const fs::path& path)
 {
     std::error_code ec;
     return fs::exists(path, ec);
-}
-
-// A whole file's text, opened without waiting and only when it is a regular file;
-// nothing when it cannot be read or is larger than `maxBytes`.
-std::optional<std::string> ReadTextFile(const fs::path& path, uint64_t maxBytes)
-{
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!ReadWholeFile(path, maxBytes, bytes, error))
-        return std::nullopt;
-    return std::string(bytes.begin(), bytes.end());
 }
 
 // Whether the file at `path` may hold the key `search` looks for, read piece by piece
@@ -188,6 +167,32 @@ std::vector<fs::path> SteamLibraries(const std::vector<fs::path>& steams, const 
     return libraries;
 }
 
+// The folders below the home where the launchers keep their files.
+struct UserFolders {
+    fs::path home;
+    fs::path config; // $XDG_CONFIG_HOME, else ~/.config
+    fs::path data; // $XDG_DATA_HOME, else ~/.local/share
+    fs::path flatpaks; // the Flatpak apps' own homes
+};
+
+UserFolders UserFoldersOf(const WineEnvironment& env)
+{
+    const fs::path home(env.Home);
+    return { home, env.ConfigHome.empty() ? home / ".config" : fs::path(env.ConfigHome),
+        env.DataHome.empty() ? home / ".local" / "share" : fs::path(env.DataHome),
+        home / ".var" / "app" };
+}
+
+// Every library of the native Steam (~/.steam/steam, $XDG_DATA_HOME/Steam) and of the
+// Flatpak Steam.
+std::vector<fs::path> SteamLibrariesOf(const UserFolders& user)
+{
+    return SteamLibraries(
+        { user.home / ".steam" / "steam", user.data / "Steam",
+            user.flatpaks / "com.valvesoftware.Steam" / ".local" / "share" / "Steam" },
+        user.home);
+}
+
 // The folder that holds drive `letter` of the prefix, or nothing.
 std::optional<fs::path> DriveFolder(const fs::path& prefix, char letter, const fs::path& root)
 {
@@ -215,26 +220,6 @@ std::optional<fs::path> DriveFolder(const fs::path& prefix, char letter, const f
     return std::nullopt;
 }
 
-// The entry of `folder` named `name` regardless of ASCII case; the exact name first,
-// then the first match in name order so that the choice does not depend on the order
-// the folder lists its entries in.
-std::optional<fs::path> FindEntry(const fs::path& folder, std::string_view name)
-{
-    fs::path exact = folder / fs::path(std::string(name));
-    if (Exists(exact))
-        return exact;
-    std::optional<std::string> best;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string entry = it->path().filename().string();
-        if (SameIgnoringCase(entry, name) && (!best || entry < *best) && Exists(it->path()))
-            best = std::move(entry);
-    }
-    if (!best)
-        return std::nullopt;
-    return folder / *best;
-}
-
 } // namespace
 
 std::vector<fs::path> CandidatePrefixes(const WineEnvironment& env)
@@ -243,18 +228,16 @@ std::vector<fs::path> CandidatePrefixes(const WineEnvironment& env)
         return { fs::path(env.WinePrefix) };
     if (env.Home.empty())
         return {};
-    const fs::path home(env.Home);
-    const fs::path config = env.ConfigHome.empty() ? home / ".config" : fs::path(env.ConfigHome);
-    const fs::path data = env.DataHome.empty() ? home / ".local" / "share" : fs::path(env.DataHome);
-    const fs::path flatpaks = home / ".var" / "app";
+    const UserFolders user = UserFoldersOf(env);
+    const fs::path& home = user.home;
+    const fs::path& config = user.config;
+    const fs::path& data = user.data;
+    const fs::path& flatpaks = user.flatpaks;
     PrefixList prefixes;
 
     prefixes.Add(home / ".wine");
 
-    const std::vector<fs::path> libraries
-        = SteamLibraries({ home / ".steam" / "steam", data / "Steam",
-                             flatpaks / "com.valvesoftware.Steam" / ".local" / "share" / "Steam" },
-            home);
+    const std::vector<fs::path> libraries = SteamLibrariesOf(user);
     for (const fs::path& library : libraries)
         prefixes.Add(library / "steamapps" / "compatdata" / std::string(kGameSteamAppId) / "pfx");
     for (const fs::path& library : libraries) {
@@ -298,6 +281,72 @@ std::vector<fs::path> CandidatePrefixes(const WineEnvironment& env)
     prefixes.AddEach(home / ".PlayOnLinux" / "wineprefix");
     prefixes.AddEach(home / ".cxoffice");
     return prefixes.Take();
+}
+
+void ForEachWineGameFolder(const WineEnvironment& env, const GameFolderVisitor& tryFolder)
+{
+    // The releases' default folders on Windows, inside one prefix: those that exist.
+    const auto tryDefaultFolders = [&](const fs::path& prefix) {
+        for (const WindowsDefaultFolder& folder : kWindowsDefaultFolders) {
+            const std::string_view base = folder.Base == WindowsBaseFolder::DriveC ? "C:"
+                : folder.Base == WindowsBaseFolder::ProgramFilesX86 ? "C:\\Program Files (x86)"
+                                                                    : "C:\\Program Files";
+            const std::optional<fs::path> found = MapWindowsPath(
+                prefix, std::string(base) + "\\" + std::string(folder.Below), env.Root);
+            if (found && tryFolder(*found))
+                return true;
+        }
+        return false;
+    };
+    if (!env.WinePrefix.empty()) {
+        tryDefaultFolders(fs::path(env.WinePrefix));
+        return;
+    }
+    if (env.Home.empty())
+        return;
+    const UserFolders user = UserFoldersOf(env);
+
+    // 1. The Steam release, in every Steam library, started under Proton or not.
+    for (const fs::path& library : SteamLibrariesOf(user)) {
+        if (tryFolder(library / "steamapps" / "common" / std::string(kSteamGameFolder)))
+            return;
+    }
+
+    // 2. Heroic's GOG installations: the game's own entry first, in both files, then the
+    // others.
+    std::vector<HeroicGogInstall> installs;
+    for (const fs::path& file : { user.config / "heroic" / "gog_store" / "installed.json",
+             user.flatpaks / "com.heroicgameslauncher.hgl" / "config" / "heroic" / "gog_store"
+                 / "installed.json" }) {
+        if (const std::optional<std::string> json = ReadTextFile(file, kMaxLauncherFileSize)) {
+            std::vector<HeroicGogInstall> more = ParseHeroicGogInstalls(*json);
+            installs.insert(installs.end(), std::make_move_iterator(more.begin()),
+                std::make_move_iterator(more.end()));
+        }
+    }
+    std::stable_partition(installs.begin(), installs.end(),
+        [](const HeroicGogInstall& install) { return install.AppName == kGameGogId; });
+    for (const HeroicGogInstall& install : installs) {
+        const std::optional<fs::path> folder = LauncherPath(install.InstallPath, user.home);
+        if (folder && tryFolder(*folder))
+            return;
+    }
+
+    // 3. The default folders inside every prefix, in the order the key was looked for.
+    for (const fs::path& prefix : CandidatePrefixes(env)) {
+        if (tryDefaultFolders(prefix))
+            return;
+    }
+
+    // 4. OpenRCT2's settings: the folder it runs the game's data from.
+    if (const std::optional<std::string> ini
+        = ReadTextFile(user.config / "OpenRCT2" / "config.ini", kMaxLauncherFileSize)) {
+        if (const std::optional<std::string> path = ParseOpenRct2GamePath(*ini)) {
+            const fs::path folder(*path);
+            if (folder.is_absolute())
+                tryFolder(folder);
+        }
+    }
 }
 
 const WineRegistryKey* FindMachineKey(const WineRegistry& registry, std::string_view keyPath)
@@ -369,7 +418,7 @@ std::optional<fs::path> MapWindowsPath(
     for (const std::string_view component : components) {
         if (!path)
             break;
-        path = FindEntry(*path, component);
+        path = FindEntryIgnoringCase(*path, component);
     }
     if (!path || !Exists(*path))
         return std::nullopt;

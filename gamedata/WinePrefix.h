@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GameHost.h"
+#include "HostFiles.h"
 #include "WineRegistry.h"
 
 #include <cstdint>
@@ -26,10 +28,6 @@ struct WineEnvironment {
 // A larger system.reg is passed over; real ones are a few MiB, rarely tens of MiB.
 inline constexpr uint64_t kMaxRegistryFileSize = 64ull * 1024 * 1024;
 
-// A launcher's settings file (libraryfolders.vdf, a Lutris or Heroic game file) larger
-// than this is skipped; real ones are a few KiB.
-inline constexpr uint64_t kMaxLauncherFileSize = 1024 * 1024;
-
 // The Steam release of the game, whose Proton prefix is tried before the other apps'.
 inline constexpr std::string_view kGameSteamAppId = "285310";
 
@@ -55,6 +53,23 @@ inline constexpr std::string_view kGameSteamAppId = "285310";
 // Folders are taken in name order; a launcher file that cannot be read or does not parse
 // is skipped.
 std::vector<std::filesystem::path> CandidatePrefixes(const WineEnvironment& env);
+
+// The folders the game may be installed in without a key in any registry, in the order
+// they are tried, each handed to `tryFolder` until it answers true. When WINEPREFIX is
+// set, only the Windows default folders (GameFolders.h) inside that prefix. Otherwise:
+//  1. steamapps/common/RollerCoaster Tycoon Deluxe in every Steam library (those the
+//     prefixes are looked for in): the Steam release, whether or not a Proton prefix
+//     exists;
+//  2. Heroic's GOG installations, the install_path of each entry of
+//     $XDG_CONFIG_HOME/heroic/gog_store/installed.json, then of the Flatpak's
+//     ~/.var/app/com.heroicgameslauncher.hgl/config/heroic/gog_store/installed.json: the
+//     game's own (appName 1207658945) first, then the others;
+//  3. inside every candidate prefix, in CandidatePrefixes' order, the Windows default
+//     folders mapped through the prefix's drives (those that exist);
+//  4. OpenRCT2's $XDG_CONFIG_HOME/OpenRCT2/config.ini: its [general] rct1_path.
+// A file that cannot be read or does not parse is skipped, a relative or empty path is
+// passed over; folders are handed over whether they exist or not.
+void ForEachWineGameFolder(const WineEnvironment& env, const GameFolderVisitor& tryFolder);
 
 // The key as a 32-bit program sees it in `registry` (`keyPath` as Windows writes it,
 // "\Software\Vendor\Product"), or null when it is not there.

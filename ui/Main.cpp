@@ -13,8 +13,14 @@
 #include "ViewBox.h"
 
 #include <GameFiles.h>
+#include <GameFolders.h>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
@@ -22,15 +28,19 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QShortcut>
 #include <QToolButton>
+#include <QUrl>
 #include <RemapColors.h>
 #include <SpriteRenderer.h>
 #include <ViewSurface.h>
+#include <filesystem>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -52,12 +62,61 @@ int64_t EntryNumberFromText(const QString& text)
     return number;
 }
 
+// A folder's name as the user gave it, as the file system names it.
+std::filesystem::path HostPath(const QString& path)
+{
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+// A host path as the user reads it, with the platform's separators.
+QString PathText(const std::filesystem::path& path)
+{
+#ifdef Q_OS_WIN
+    return QDir::toNativeSeparators(QString::fromStdWString(path.native()));
+#else
+    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+#endif
+}
+
+// The local paths a drag carries; none unless it carries only local files and folders.
+QStringList DraggedPaths(const QMimeData* mime)
+{
+    if (!mime || !mime->hasUrls())
+        return {};
+    QStringList paths;
+    for (const QUrl& url : mime->urls()) {
+        if (!url.isLocalFile() || url.toLocalFile().isEmpty())
+            return {};
+        paths << url.toLocalFile();
+    }
+    return paths;
+}
+
+// Accepts a drag of local files as a copy: the viewer only reads what is dropped, and a
+// drag source must never take a drop for a move and remove what it dragged.
+bool AcceptAsCopy(QDropEvent* event)
+{
+    if (DraggedPaths(event->mimeData()).isEmpty() || !(event->possibleActions() & Qt::CopyAction))
+        return false;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
 } // namespace
 
 TMainForm::TMainForm(std::unique_ptr<gamedata::GameHost> host, QWidget* parent)
     : QMainWindow(parent)
     , m_host(std::move(host))
 {
+    m_chooseFolder = [this](const QString& startFolder) {
+        return QFileDialog::getExistingDirectory(
+            this, QStringLiteral("Open Game Folder"), startFolder);
+    };
     CreateControls();
     ConnectHandlers();
     FormCreate();
@@ -80,6 +139,7 @@ void TMainForm::CreateControls()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(FormFont());
+    setAcceptDrops(true);
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
@@ -212,6 +272,20 @@ void TMainForm::CreateInformationPanel(QWidget* client)
 
 void TMainForm::CreateMenu()
 {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("File1"));
+    OpenGameFolder1 = file->addAction(QStringLiteral("&Open Game Folder..."));
+    OpenGameFolder1->setObjectName(QStringLiteral("OpenGameFolder1"));
+    OpenGameFolder1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    file->addSeparator();
+    // The open files, to be read, not chosen.
+    IndexFile1 = file->addAction(QString());
+    IndexFile1->setObjectName(QStringLiteral("IndexFile1"));
+    IndexFile1->setEnabled(false);
+    GraphicsFile1 = file->addAction(QString());
+    GraphicsFile1->setObjectName(QStringLiteral("GraphicsFile1"));
+    GraphicsFile1->setEnabled(false);
+
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("View1"));
     IndexInfo1 = view->addAction(QStringLiteral("&Index Info"));
@@ -251,6 +325,7 @@ void TMainForm::ConnectHandlers()
     ComboBoxColor22->SetDrawItem([this](QPainter& painter, int item, const QRect& itemRect) {
         ComboBoxColor22DrawItem(painter, item, itemRect);
     });
+    connect(OpenGameFolder1, &QAction::triggered, this, &TMainForm::OpenGameFolder1Click);
     connect(IndexInfo1, &QAction::triggered, this, &TMainForm::IndexInfo1Click);
     connect(PaletteEncounter1, &QAction::triggered, this, &TMainForm::PaletteEncounter1Click);
     connect(Magnifier1, &QAction::triggered, this, &TMainForm::Magnifier1Click);
@@ -282,8 +357,9 @@ void TMainForm::FormCreate()
     m_files = {}; // FilesLoaded false, IndexStream empty
 
     m_files = gamedata::LocateGameFiles(*m_host);
+    ShowOpenFiles();
     if (m_files.Problem != gamedata::LocateProblem::None)
-        ShowStartupMessage(QString::fromStdString(
+        ShowInformation(QString::fromStdString(
             gamedata::ProblemMessage(m_files.Problem, m_files.ProblemDetail)));
 
     m_indexOffset = 0;
@@ -305,12 +381,8 @@ void TMainForm::FormCreate()
 
     ApplyDesktopColors();
 
-    if (m_files.FilesLoaded) {
-        MaskEdit1->setEnabled(true);
-        for (QToolButton* button :
-            { SpeedButtonScanDown, SpeedButtonStepDown, SpeedButtonStepUp, SpeedButtonScanUp })
-            button->setEnabled(true);
-    }
+    if (m_files.FilesLoaded)
+        EnableNavigation();
 
     MaskEdit1->SetText(QString(IndexField::kPositions, u'0'));
 
@@ -400,10 +472,97 @@ bool TMainForm::event(QEvent* event)
     return QMainWindow::event(event);
 }
 
-void TMainForm::ShowStartupMessage(const QString& text)
+void TMainForm::ShowInformation(const QString& text)
 {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), text, QMessageBox::Ok);
     box.exec();
+}
+
+void TMainForm::SetFolderChooser(FolderChooser chooser)
+{
+    m_chooseFolder = std::move(chooser);
+}
+
+void TMainForm::OpenGameFolder1Click()
+{
+    const QString start = m_files.FilesLoaded && !m_files.IndexHostPath.empty()
+        ? PathText(m_files.IndexHostPath.parent_path())
+        : QDir::homePath();
+    const QString folder = m_chooseFolder ? m_chooseFolder(start) : QString();
+    if (!folder.isEmpty())
+        OpenGameFolder(folder);
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    AcceptAsCopy(event);
+}
+
+void TMainForm::dragMoveEvent(QDragMoveEvent* event)
+{
+    AcceptAsCopy(event);
+}
+
+void TMainForm::dropEvent(QDropEvent* event)
+{
+    if (!AcceptAsCopy(event))
+        return;
+    const QFileInfo dropped(DraggedPaths(event->mimeData()).front());
+    const QString folder = dropped.isDir() ? dropped.absoluteFilePath() : dropped.absolutePath();
+    // Opened once the drop is over: the program the drag came from waits for the drop to
+    // end, and must not be kept waiting behind a message box.
+    QMetaObject::invokeMethod(
+        this, [this, folder] { OpenGameFolder(folder); }, Qt::QueuedConnection);
+}
+
+// The chosen folder's files replace the open ones as a whole, or nothing changes at all.
+void TMainForm::OpenGameFolder(const QString& folder)
+{
+    gamedata::GameFiles files = gamedata::OpenChosenFolder(HostPath(folder));
+    if (!files.FilesLoaded) {
+        ShowInformation(
+            QString::fromStdString(gamedata::ProblemMessage(files.Problem, files.ProblemDetail)));
+        return;
+    }
+    // A running scan stops: every scan loop on the stack ends at its next check, before it
+    // moves the cursor again.
+    m_scanningUp = false;
+    m_scanningDown = false;
+    for (QToolButton* button : ArrowButtons())
+        ShowButtonDown(button, false);
+    // The new files are open; the old ones close here, as they go.
+    gamedata::GameFiles old = std::exchange(m_files, std::move(files));
+    old = {};
+    StartOver();
+}
+
+// The window as at start-up with the files now open: entry 0, navigation enabled, the
+// view repainted at once. The user's choices (background, schemes, panels, the palette
+// log) stay as they are.
+void TMainForm::StartOver()
+{
+    ShowOpenFiles();
+    m_refreshedIndexOffset = 0;
+    m_indexOffset = 0;
+    m_currentEntry = {};
+    EnableNavigation();
+    // Runs the change handler when the field held another entry; it reads entry 0 and,
+    // the cursor being where it last acted, does not repaint. The entry is read and the
+    // view painted here in any case, as the field may have read "00000" already.
+    MaskEdit1->SetText(QString(IndexField::kPositions, u'0'));
+    ShowIndexEntry();
+    PaintBox1->repaint();
+}
+
+void TMainForm::ShowOpenFiles()
+{
+    const auto text = [this](const char* what, const std::filesystem::path& path) {
+        QString shown = m_files.FilesLoaded ? PathText(path) : QStringLiteral("not loaded");
+        // An ampersand in a menu item marks its key; the path's own are shown as they are.
+        return QString::fromLatin1(what) + shown.replace(u'&', QStringLiteral("&&"));
+    };
+    IndexFile1->setText(text("Index: ", m_files.IndexHostPath));
+    GraphicsFile1->setText(text("Graphics: ", m_files.GraphicsHostPath));
 }
 
 void TMainForm::ShowIndexEntry()
@@ -456,11 +615,22 @@ void TMainForm::MaskEdit1Change()
     }
 }
 
+std::array<QToolButton*, 4> TMainForm::ArrowButtons() const
+{
+    return { SpeedButtonScanDown, SpeedButtonStepDown, SpeedButtonStepUp, SpeedButtonScanUp };
+}
+
+void TMainForm::EnableNavigation()
+{
+    MaskEdit1->setEnabled(true);
+    for (QToolButton* button : ArrowButtons())
+        button->setEnabled(true);
+}
+
 void TMainForm::ShowButtonDown(QToolButton* button, bool down)
 {
     if (down) {
-        for (QToolButton* other :
-            { SpeedButtonScanDown, SpeedButtonStepDown, SpeedButtonStepUp, SpeedButtonScanUp }) {
+        for (QToolButton* other : ArrowButtons()) {
             if (other != button)
                 other->setChecked(false);
         }

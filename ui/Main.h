@@ -11,13 +11,18 @@
 #include <RemapColors.h>
 #include <SpriteIndex.h>
 #include <TP4pal.h>
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 class ColorBox;
 class IndexField;
 class QAction;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -38,6 +43,11 @@ class ViewBox;
 // its button's click handler that lets every pending event run between entries, so the
 // other handlers (a second scan included) run nested inside it; the two scan flags are the
 // only coordination between them.
+//
+// The game's files can also be opened by hand, from a folder chosen through File > Open
+// Game Folder or dropped onto the window: the new files replace the open ones as a whole
+// and the window starts over on entry 0; when they cannot be opened, a message box says
+// why and nothing changes.
 class TMainForm : public QMainWindow {
     Q_OBJECT
 
@@ -50,6 +60,11 @@ public:
     // message box before the constructor returns.
     explicit TMainForm(std::unique_ptr<gamedata::GameHost> host, QWidget* parent = nullptr);
     ~TMainForm() override;
+
+    // Asks the user for a folder, starting in `startFolder`; an empty answer means none
+    // was chosen. The platform's folder dialog unless a test sets another.
+    using FolderChooser = std::function<QString(const QString& startFolder)>;
+    void SetFolderChooser(FolderChooser chooser);
 
     // The viewer's state.
     const std::string& IndexPath() const { return m_files.IndexPath; }
@@ -96,6 +111,9 @@ public:
     QLineEdit* LabeledEditXoff = nullptr;
     QLineEdit* LabeledEditYoff = nullptr;
     QLineEdit* LabeledEditFlags = nullptr;
+    QAction* OpenGameFolder1 = nullptr;
+    QAction* IndexFile1 = nullptr; // shows the open index file's path (disabled)
+    QAction* GraphicsFile1 = nullptr; // shows the open graphics file's path (disabled)
     QAction* IndexInfo1 = nullptr;
     QAction* PaletteEncounter1 = nullptr;
     QAction* Magnifier1 = nullptr;
@@ -113,6 +131,7 @@ public:
     void ComboBoxColor22Change();
     void ComboBoxColor11DrawItem(QPainter& painter, int item, const QRect& itemRect);
     void ComboBoxColor22DrawItem(QPainter& painter, int item, const QRect& itemRect);
+    void OpenGameFolder1Click();
     // The two check items have toggled their check mark when these run.
     void IndexInfo1Click();
     void PaletteEncounter1Click();
@@ -129,6 +148,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
+    // A folder, or a file in the folder, dropped onto the window opens that folder.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateControls();
@@ -142,11 +165,16 @@ private:
     void FormClose();
     void FormDestroy();
 
-    void ShowStartupMessage(const QString& text);
+    void ShowInformation(const QString& text);
+    void OpenGameFolder(const QString& folder);
+    void StartOver();
+    void ShowOpenFiles();
     void ShowIndexEntry();
     void ShowEntryNumber();
     void Scan(gamedata::StepDirection direction);
     void Step(gamedata::StepDirection direction);
+    std::array<QToolButton*, 4> ArrowButtons() const;
+    void EnableNavigation();
     void ShowButtonDown(QToolButton* button, bool down);
     void SetClientHeight(int height);
     void ApplyDesktopColors();
@@ -155,6 +183,7 @@ private:
     void DrawSchemeItem(QPainter& painter, int item, const QRect& itemRect);
 
     std::unique_ptr<gamedata::GameHost> m_host;
+    FolderChooser m_chooseFolder;
 
     // IndexPath, GraphicsPath, IndexStream, GraphicsStream and FilesLoaded, as located.
     gamedata::GameFiles m_files;

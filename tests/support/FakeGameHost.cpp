@@ -41,4 +41,13 @@ std::optional<std::filesystem::path> FakeGameHost::FindFile(std::string_view win
     return it->second;
 }
 
+void FakeGameHost::ForEachGameFolder(const gamedata::GameFolderVisitor& tryFolder)
+{
+    for (const std::filesystem::path& folder : GameFolders) {
+        TriedFolders.push_back(folder);
+        if (tryFolder(folder))
+            return;
+    }
+}
+
 } // namespace testsupport

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -16,6 +17,8 @@ public:
     std::map<std::string, std::filesystem::path> Files; // Windows path -> host path
     std::string OpenedKeyPath; // what the locator asked for
     int KeysOpen = 0; // keys opened and not yet closed
+    std::vector<std::filesystem::path> GameFolders; // handed over in this order
+    std::vector<std::filesystem::path> TriedFolders; // those the locator looked into
 
     void SetString(const std::string& name, const std::string& text)
     {
@@ -24,6 +27,7 @@ public:
 
     std::unique_ptr<gamedata::RegistryKey> OpenMachineKey(std::string_view keyPath) override;
     std::optional<std::filesystem::path> FindFile(std::string_view windowsPath) override;
+    void ForEachGameFolder(const gamedata::GameFolderVisitor& tryFolder) override;
 };
 
 } // namespace testsupport

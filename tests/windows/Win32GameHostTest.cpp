@@ -7,11 +7,15 @@
 
 #include <FakeGameHost.h>
 #include <GameFiles.h>
+#include <GameFolders.h>
+#include <HostFiles.h>
 #include <TempDir.h>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <windows.h>
+// After windows.h:
+#include <shlobj.h>
 
 namespace gamedata {
 
@@ -189,6 +193,196 @@ TEST_F(GameKey, NoDataPath)
     EXPECT_EQ(files.Problem, LocateProblem::DataPathMissing);
     EXPECT_EQ(files.IndexStream.Size(), kIndexBytes.size());
     EXPECT_FALSE(files.FilesLoaded);
+}
+
+// --- The releases' folders, when no registry holds the game's key ----------------------
+
+// As GameKey, each case expects the registry state run-wine-tests.sh sets for it: GOG
+// Galaxy's and Steam's values as those programs write them, naming folders below
+// kFoldersRoot. The case writes the game's files into those folders (and into the default
+// folders and the Documents folder) and removes them again; it refuses to touch a folder
+// that was there before it.
+const std::string kFoldersRoot = "C:\\Spriteglass Test\\Folders";
+
+class GameFolders : public GameKey {
+protected:
+    void TearDown() override
+    {
+        for (const std::filesystem::path& folder : m_made) {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    }
+
+    // Takes `folder` for this case: it must not exist yet, and goes at the end.
+    bool Claim(const std::filesystem::path& folder)
+    {
+        if (std::filesystem::exists(folder))
+            return false;
+        m_made.push_back(folder);
+        return true;
+    }
+
+    // A copy of the game in `root`: its own layout, or the Steam release's (a Data holding
+    // graphics but no index, beside RCTdeluxe_install\Data with both), with an index of
+    // `records` records so that the case sees which copy was taken.
+    static void WriteGame(
+        const std::filesystem::path& root, size_t records, bool steamLayout = false)
+    {
+        const std::vector<uint8_t> index(16 * records, 0x33);
+        if (steamLayout) {
+            WriteBytes(root / "Data" / "CSG1.DAT", kGraphicsBytes);
+            WriteBytes(root / "RCTdeluxe_install" / "Data" / "CSG1I.DAT", index);
+            WriteBytes(root / "RCTdeluxe_install" / "Data" / "CSG1.1", kGraphicsBytes);
+        } else {
+            WriteBytes(root / "Data" / "csg1i.dat", index);
+            WriteBytes(root / "Data" / "csg1.dat", kGraphicsBytes);
+        }
+    }
+
+    // A copy that cannot be read: its index is a folder.
+    static void WriteBrokenGame(const std::filesystem::path& root)
+    {
+        std::filesystem::create_directories(root / "Data" / "csg1i.dat");
+        WriteBytes(root / "Data" / "csg1.dat", kGraphicsBytes);
+    }
+
+    static GameFiles Locate()
+    {
+        const auto host = CreatePlatformGameHost();
+        return LocateGameFiles(*host);
+    }
+
+    static std::filesystem::path Folder(const std::string& below)
+    {
+        return FromUtf8(kFoldersRoot + "\\" + below);
+    }
+
+    static std::filesystem::path EnvironmentFolder(const char* name)
+    {
+        const char* value = std::getenv(name);
+        return value ? FromUtf8(value) : std::filesystem::path();
+    }
+
+    std::vector<std::filesystem::path> m_made;
+};
+
+#define CLAIM(folder)                                                                              \
+    do {                                                                                           \
+        if (!Claim(folder))                                                                        \
+            GTEST_SKIP() << ToUtf8(folder) << " exists already: not a throw-away prefix";          \
+    } while (false)
+
+// The key as the game's installer wrote it, and GOG Galaxy's folder for a copy: the key's
+// files are taken.
+TEST_F(GameFolders, TheKeyBeatsAnyFolder)
+{
+    CLAIM(FromUtf8(kFoldersRoot));
+    WriteGameFiles();
+    WriteGame(Folder("GOG Deluxe"), 9);
+    const GameFiles files = Locate();
+    ASSERT_TRUE(files.FilesLoaded) << ProblemMessage(files.Problem, files.ProblemDetail);
+    EXPECT_EQ(files.IndexPath, kSetupFolder + "Data\\csg1i.dat");
+    EXPECT_EQ(files.IndexStream.Size(), kIndexBytes.size());
+}
+
+// No key; GOG Galaxy's folder holds a broken copy, Steam's own library another; the Steam
+// release in the second library its libraryfolders.vdf lists is found.
+TEST_F(GameFolders, GogThenSteamLibraries)
+{
+    CLAIM(FromUtf8(kFoldersRoot));
+    WriteBrokenGame(Folder("GOG Deluxe"));
+    WriteBrokenGame(Folder("Steam\\steamapps\\common\\RollerCoaster Tycoon Deluxe"));
+    std::filesystem::create_directories(Folder("Other Library\\steamapps"));
+    WriteGame(Folder("Steam Library\\steamapps\\common\\RollerCoaster Tycoon Deluxe"), 6, true);
+    // As Steam writes it: its own folder first, backslashes escaped.
+    const std::string vdf
+        = "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"C:\\\\Spriteglass "
+          "Test\\\\Folders\\\\Steam\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"228980\"\t\t\"1\"\n"
+          "\t\t}\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"C:\\\\Spriteglass "
+          "Test\\\\Folders\\\\Other Library\"\n\t}\n\t\"2\"\n\t{\n\t\t\"path\"\t\t\"C:\\\\"
+          "Spriteglass Test\\\\Folders\\\\Steam Library\"\n\t\t\"apps\"\n\t\t{\n\t\t\t"
+          "\"285310\"\t\t\"1\"\n\t\t}\n\t}\n}\n";
+    WriteBytes(Folder("Steam\\steamapps\\libraryfolders.vdf"),
+        std::vector<uint8_t>(vdf.begin(), vdf.end()));
+    const GameFiles files = Locate();
+    ASSERT_TRUE(files.FilesLoaded) << ProblemMessage(files.Problem, files.ProblemDetail);
+    EXPECT_EQ(files.IndexStream.Size(), 6u * 16);
+    EXPECT_EQ(files.GraphicsHostPath,
+        Folder("Steam Library\\steamapps\\common\\RollerCoaster Tycoon Deluxe\\RCTdeluxe_install"
+               "\\Data\\csg1.1")); // Windows matches the name; the path keeps it as asked
+    EXPECT_EQ(files.GraphicsPath, Utf8Path(files.GraphicsHostPath));
+
+    // GOG Galaxy's copy, once it is whole, comes first.
+    std::filesystem::remove_all(Folder("GOG Deluxe"));
+    WriteGame(Folder("GOG Deluxe"), 2);
+    EXPECT_EQ(Locate().IndexStream.Size(), 2u * 16);
+}
+
+// Steam's folder from its installer's key when the user's is missing; the folder itself is
+// a library even without a libraryfolders.vdf.
+TEST_F(GameFolders, SteamsInstallPath)
+{
+    CLAIM(FromUtf8(kFoldersRoot));
+    WriteGame(Folder("Steam\\steamapps\\common\\RollerCoaster Tycoon Deluxe"), 3);
+    const GameFiles files = Locate();
+    ASSERT_TRUE(files.FilesLoaded) << ProblemMessage(files.Problem, files.ProblemDetail);
+    EXPECT_EQ(files.IndexStream.Size(), 3u * 16);
+}
+
+// No registry value at all: the releases' default folders, a broken copy in the first, the
+// game in the last.
+TEST_F(GameFolders, DefaultFolders)
+{
+    const std::filesystem::path programFiles = EnvironmentFolder("ProgramFiles");
+    const std::filesystem::path programFilesX86 = EnvironmentFolder("ProgramFiles(x86)");
+    ASSERT_FALSE(programFiles.empty());
+    ASSERT_FALSE(programFilesX86.empty());
+    CLAIM(FromUtf8("C:\\GOG Games"));
+    CLAIM(programFilesX86 / "GOG Galaxy");
+    CLAIM(programFilesX86 / "Hasbro Interactive");
+    CLAIM(programFiles / "Hasbro Interactive");
+    WriteBrokenGame(FromUtf8("C:\\GOG Games\\RollerCoaster Tycoon Deluxe"));
+    std::filesystem::create_directories(programFilesX86 / "GOG Galaxy" / "Games");
+    WriteGame(programFiles / "Hasbro Interactive" / "RollerCoaster Tycoon", 4);
+    GameFiles files = Locate();
+    ASSERT_TRUE(files.FilesLoaded) << ProblemMessage(files.Problem, files.ProblemDetail);
+    EXPECT_EQ(files.IndexStream.Size(), 4u * 16);
+
+    WriteGame(programFilesX86 / "Hasbro Interactive" / "RollerCoaster Tycoon", 5);
+    EXPECT_EQ(Locate().IndexStream.Size(), 5u * 16);
+    WriteGame(programFilesX86 / "GOG Galaxy" / "Games" / "RollerCoaster Tycoon Deluxe", 7);
+    EXPECT_EQ(Locate().IndexStream.Size(), 7u * 16);
+}
+
+// OpenRCT2's settings in the Documents folder the shell names.
+TEST_F(GameFolders, OpenRct2sSettings)
+{
+    PWSTR documents = nullptr;
+    ASSERT_TRUE(SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &documents)));
+    const std::filesystem::path openRct2 = std::filesystem::path(documents) / "OpenRCT2";
+    ::CoTaskMemFree(documents);
+    CLAIM(FromUtf8(kFoldersRoot));
+    CLAIM(openRct2);
+    WriteGame(Folder("OpenRCT2 RCT1"), 8);
+    // As OpenRCT2 writes it: backslashes escaped, a trailing one, CRLF.
+    const std::string ini
+        = "[general]\r\nalways_show_gridlines = false\r\nrct1_path = "
+          "\"C:\\\\Spriteglass Test\\\\Folders\\\\OpenRCT2 RCT1\\\\\"\r\n"
+          "rct2_path = \"\"\r\n\r\n[interface]\r\ntoolbar_show_finances = true\r\n";
+    WriteBytes(openRct2 / "config.ini", std::vector<uint8_t>(ini.begin(), ini.end()));
+    const GameFiles files = Locate();
+    ASSERT_TRUE(files.FilesLoaded) << ProblemMessage(files.Problem, files.ProblemDetail);
+    EXPECT_EQ(files.IndexStream.Size(), 8u * 16);
+
+    // An empty value, or a settings file too large to be one, is passed over.
+    const std::string empty = "[general]\r\nrct1_path = \"\"\r\n";
+    WriteBytes(openRct2 / "config.ini", std::vector<uint8_t>(empty.begin(), empty.end()));
+    EXPECT_EQ(Locate().Problem, LocateProblem::RegistryKeyMissing);
+    std::vector<uint8_t> huge(ini.begin(), ini.end());
+    huge.resize(kMaxLauncherFileSize + 1, ' ');
+    WriteBytes(openRct2 / "config.ini", huge);
+    EXPECT_EQ(Locate().Problem, LocateProblem::RegistryKeyMissing);
 }
 
 // --- Registry values as other installers may have stored them ---------------------------

@@ -4,7 +4,8 @@
 #   tests/windows/run-wine-tests.sh build/windows-cross
 # The GameKey cases of windows_tests each expect the game's registry key in one state; this
 # script writes each state with Wine's own reg.exe, into the 32-bit view (/reg:32) where
-# the game's installer writes, or into the 64-bit view only, and then runs that case.
+# the game's installer writes, or into the 64-bit view only, and then runs that case. The
+# GameFolders cases likewise expect GOG Galaxy's and Steam's registry values in one state.
 # Exits non-zero when anything fails.
 set -euo pipefail
 
@@ -14,6 +15,12 @@ tests="$build/tests"
 
 export WINEPREFIX
 WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/spriteglass-wine.XXXXXX")
+# The tests write into the Documents folder the shell names (OpenRCT2's settings), which
+# Wine links to the home's own: the prefix gets a home of its own, without the user's
+# folder settings.
+wine_home=$(mktemp -d "${TMPDIR:-/tmp}/spriteglass-wine-home.XXXXXX")
+export HOME=$wine_home
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_DOCUMENTS_DIR
 export WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko installer prompts
 export LC_ALL=C.UTF-8 # command-line arguments reach Windows programs as UTF-8
@@ -21,7 +28,7 @@ unset DISPLAY WAYLAND_DISPLAY # console programs only: no window, no display nee
 
 cleanup() {
     wineserver -k 2>/dev/null || true
-    rm -rf "$WINEPREFIX"
+    rm -rf "$WINEPREFIX" "$wine_home"
 }
 trap cleanup EXIT
 
@@ -123,11 +130,60 @@ reg64 add "$key" /v SetupPath /t REG_SZ /d "$setup_folder"
 reg64 add "$key" /v Path /t REG_SZ /d "$data_folder"
 game_key_case OnlyIn64BitView
 
+# The releases' folders, looked into when no key exists: GOG Galaxy's and Steam's values as
+# those programs write them (Steam's own with forward slashes, in lower case), naming
+# folders below the one Win32GameHostTest.cpp writes the game's copies into.
+gog_key='HKLM\SOFTWARE\GOG.com\Games\1207658945'
+steam_user_key='HKCU\Software\Valve\Steam'
+steam_machine_key='HKLM\SOFTWARE\Valve\Steam'
+folders='C:\Spriteglass Test\Folders'
+clear_folder_keys() {
+    wine reg delete "$gog_key" /reg:32 /f >/dev/null 2>&1 || true
+    wine reg delete "$steam_user_key" /f >/dev/null 2>&1 || true
+    wine reg delete "$steam_machine_key" /reg:32 /f >/dev/null 2>&1 || true
+}
+gog_installed() {
+    reg32 add "$gog_key" /v gameID /t REG_SZ /d 1207658945
+    reg32 add "$gog_key" /v gameName /t REG_SZ /d 'RollerCoaster Tycoon Deluxe'
+    reg32 add "$gog_key" /v path /t REG_SZ /d "$1"
+    reg32 add "$gog_key" /v exe /t REG_SZ /d "$1\RCT.EXE"
+    reg32 add "$gog_key" /v workingDir /t REG_SZ /d "$1"
+}
+folder_case() {
+    SPRITEGLASS_REGISTRY_STATE=$1 run_tests "GameFolders.$1" "$tests/windows/windows_tests.exe" \
+        --gtest_filter="GameFolders.$1"
+}
+
 clear_key
+clear_folder_keys
+reg32 add "$key" /v SetupPath /t REG_SZ /d "$setup_folder"
+reg32 add "$key" /v Path /t REG_SZ /d "$data_folder"
+gog_installed "$folders\GOG Deluxe"
+folder_case TheKeyBeatsAnyFolder
+
+clear_key
+wine reg add "$steam_user_key" /v SteamPath /t REG_SZ /d 'c:/spriteglass test/folders/steam' \
+    /f >/dev/null
+wine reg add "$steam_user_key" /v SteamExe /t REG_SZ \
+    /d 'c:/spriteglass test/folders/steam/steam.exe' /f >/dev/null
+reg32 add "$steam_machine_key" /v InstallPath /t REG_SZ /d 'C:\Wrong Steam'
+folder_case GogThenSteamLibraries
+
+clear_folder_keys
+reg32 add "$steam_machine_key" /v InstallPath /t REG_SZ /d "$folders\Steam"
+folder_case SteamsInstallPath
+
+clear_folder_keys
+folder_case DefaultFolders
+folder_case OpenRct2sSettings
+
+# Nothing anywhere: no key, no folder.
+clear_key
+clear_folder_keys
 game_key_case NoKey
 
 # The cases that set up their own state, and the platform-neutral suites.
-run_tests windows_tests "$tests/windows/windows_tests.exe" --gtest_filter=-GameKey.*
+run_tests windows_tests "$tests/windows/windows_tests.exe" --gtest_filter=-GameKey.*:GameFolders.*
 for program in "$tests"/*_tests.exe; do
     run_tests "$(basename "$program" .exe)" "$program"
 done

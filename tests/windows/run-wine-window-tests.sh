@@ -177,6 +177,18 @@ else
     fail no-key "no Information box"
 fi
 
+# No key, but the game's folder where GOG's installer puts it: the sprites are on screen.
+echo "== start-up without the game's key, the game in C:\\GOG Games"
+mkdir -p "$WINEPREFIX/drive_c/GOG Games"
+cp -r "$demo/drive_c/Games/RollerCoaster Tycoon" \
+    "$WINEPREFIX/drive_c/GOG Games/RollerCoaster Tycoon Deluxe"
+if start_program Spriteglass "$out/program-gog-folder.log"; then
+    expect_view $entry_start gog-folder || true
+    stop_program
+else
+    fail gog-folder "the window did not appear"
+fi
+
 if [ ${#failures[@]} -gt 0 ]; then
     echo "FAILED under Wine: ${failures[*]} (screenshots in $out)" >&2
     exit 1
