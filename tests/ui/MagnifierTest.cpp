@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -100,8 +101,17 @@ void MagnifierTest::MenuItemOpensAToolWindowBesideTheMainWindow()
     // Beside the main window, not over it, and on the screen.
     const QRect main = form.frameGeometry();
     const QRect placed = mag->frameGeometry();
-    QVERIFY2(placed.left() > main.right() && placed.top() == main.top(),
-        qPrintable(QString("magnifier at %1,%2").arg(placed.left()).arg(placed.top())));
+    if (available.right() - main.right() > placed.width()) {
+        QVERIFY2(placed.left() > main.right() && placed.top() == main.top(),
+            qPrintable(QString("magnifier at %1,%2").arg(placed.left()).arg(placed.top())));
+    } else {
+        // Only a platform without fonts (Qt's offscreen platform on Windows, which measures
+        // every glyph as a box) makes the magnifier too wide for the room beside the window;
+        // it must still be on the screen, below.
+        QVERIFY2(QFontDatabase::families().isEmpty(),
+            qPrintable(QString("no room beside the main window for the magnifier (%1 wide)")
+                           .arg(placed.width())));
+    }
     QVERIFY(available.contains(mag->frameGeometry()));
     QCOMPARE(mag->ImageIndexOffset(), form.IndexOffset());
     QVERIFY(mag->minimumSize() != mag->maximumSize()); // resizable
