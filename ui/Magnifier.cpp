@@ -202,8 +202,8 @@ QPointF MagnifierCanvas::ImagePointAt(QPointF point) const
     const double dpr = devicePixelRatioF();
     const int k = DevicePixelsPerPixel();
     const render::ImageRect shown = m_image ? m_image->Shown() : render::ImageRect {};
-    return { shown.Left + (point.x() * dpr - MarginDevice()) / k,
-        shown.Top + (point.y() * dpr - MarginDevice()) / k };
+    return { static_cast<double>(shown.Left) + (point.x() * dpr - MarginDevice()) / k,
+        static_cast<double>(shown.Top) + (point.y() * dpr - MarginDevice()) / k };
 }
 
 QPointF MagnifierCanvas::PointOfImage(QPointF imagePoint, int zoom) const
@@ -745,7 +745,9 @@ void TMagnifier::UpdateLayout(std::optional<QPointF> keepHotSpotAt)
     Canvas->SetZoom(m_zoom);
     Canvas->resize(Canvas->SizeFor(m_zoom));
     if (keepHotSpotAt && m_image.HotSpotShown())
-        ScrollToKeep(QPointF(m_image.HotSpotX() + 0.5, m_image.HotSpotY() + 0.5), *keepHotSpotAt);
+        ScrollToKeep(QPointF(static_cast<double>(m_image.HotSpotX()) + 0.5,
+                         static_cast<double>(m_image.HotSpotY()) + 0.5),
+            *keepHotSpotAt);
 }
 
 void TMagnifier::UpdateReadout()
