@@ -10,15 +10,11 @@ namespace fs = std::filesystem;
 
 namespace gamedata {
 
-namespace {
-
 bool Exists(const fs::path& path)
 {
     std::error_code ec;
     return fs::exists(path, ec);
 }
-
-} // namespace
 
 char FoldAscii(char c)
 {

@@ -15,6 +15,9 @@ namespace gamedata {
 // real ones are a few KiB.
 inline constexpr uint64_t kMaxLauncherFileSize = 1024 * 1024;
 
+// Whether something exists at `path`; false, not an error, when it cannot be told.
+bool Exists(const std::filesystem::path& path);
+
 char FoldAscii(char c);
 
 // Whether two names are the same regardless of ASCII case.

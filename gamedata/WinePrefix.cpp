@@ -15,12 +15,6 @@ namespace gamedata {
 
 namespace {
 
-bool Exists(const fs::path& path)
-{
-    std::error_code ec;
-    return fs::exists(path, ec);
-}
-
 // Whether the file at `path` may hold the key `search` looks for, read piece by piece
 // into `buffer` (which the caller keeps from file to file) so that a registry without the
 // key is passed over without being held whole or parsed. False when it cannot be read or
