@@ -232,9 +232,6 @@ TEST(GameFiles, NeverWaitsOnWhatIsNotAFile)
     TempDir special;
     const std::vector<testsupport::SpecialFile> files
         = testsupport::MakeSpecialFiles(special.Path());
-    std::vector<std::filesystem::path> pipes;
-    for (const auto& f : files)
-        pipes.push_back(f.path);
     for (const auto& f : files) {
         SCOPED_TRACE(f.name);
         const struct {
@@ -255,7 +252,7 @@ TEST(GameFiles, NeverWaitsOnWhatIsNotAFile)
             game.host.Files[place.windowsPath] = f.path;
             GameFiles located;
             EXPECT_TRUE(testsupport::FinishesWithin(
-                std::chrono::seconds(1), [&] { located = LocateGameFiles(game.host); }, pipes));
+                std::chrono::seconds(1), [&] { located = LocateGameFiles(game.host); }, files));
             EXPECT_EQ(located.Problem, place.problem);
             EXPECT_FALSE(located.FilesLoaded);
             EXPECT_EQ(ProblemMessage(located.Problem, located.ProblemDetail), place.message);

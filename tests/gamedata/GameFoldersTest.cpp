@@ -297,9 +297,6 @@ TEST(GameFolders, NeverWaitsOnWhatIsNotAFile)
     TempDir special;
     const std::vector<testsupport::SpecialFile> files
         = testsupport::MakeSpecialFiles(special.Path());
-    std::vector<fs::path> pipes;
-    for (const auto& f : files)
-        pipes.push_back(f.path);
     for (const auto& f : files) {
         SCOPED_TRACE(f.name);
         for (const char* place : { "csg1i.dat", "csg1.dat" }) {
@@ -311,7 +308,7 @@ TEST(GameFolders, NeverWaitsOnWhatIsNotAFile)
             game.host.GameFolders = { broken, game.Game("good", 6) };
             GameFiles located;
             EXPECT_TRUE(testsupport::FinishesWithin(
-                std::chrono::seconds(1), [&] { located = LocateGameFiles(game.host); }, pipes));
+                std::chrono::seconds(1), [&] { located = LocateGameFiles(game.host); }, files));
             ASSERT_TRUE(located.FilesLoaded);
             EXPECT_EQ(located.IndexStream.Size(), 6u * 16);
         }

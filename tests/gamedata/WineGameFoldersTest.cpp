@@ -338,9 +338,6 @@ TEST(WineGameFolders, NeverWaitsOnWhatIsNotAFile)
     TempDir special;
     const std::vector<testsupport::SpecialFile> files
         = testsupport::MakeSpecialFiles(special.Path());
-    std::vector<fs::path> pipes;
-    for (const auto& f : files)
-        pipes.push_back(f.path);
     for (const auto& f : files) {
         SCOPED_TRACE(f.name);
         Home h;
@@ -353,7 +350,7 @@ TEST(WineGameFolders, NeverWaitsOnWhatIsNotAFile)
         h.WriteGame(h.folders[2], 2);
         GameFiles located;
         EXPECT_TRUE(testsupport::FinishesWithin(
-            std::chrono::seconds(1), [&] { located = h.Locate(); }, pipes));
+            std::chrono::seconds(1), [&] { located = h.Locate(); }, files));
         ASSERT_TRUE(located.FilesLoaded);
         EXPECT_EQ(located.IndexStream.Size(), 32u);
     }

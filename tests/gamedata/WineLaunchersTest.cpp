@@ -222,9 +222,6 @@ TEST(WineLaunchers, NeverWaitsOnWhatIsNotAFile)
     TempDir special;
     const std::vector<testsupport::SpecialFile> files
         = testsupport::MakeSpecialFiles(special.Path());
-    std::vector<fs::path> pipes;
-    for (const auto& f : files)
-        pipes.push_back(f.path);
     for (const auto& f : files) {
         SCOPED_TRACE(f.name);
         Launchers l;
@@ -242,7 +239,7 @@ TEST(WineLaunchers, NeverWaitsOnWhatIsNotAFile)
         std::optional<PrefixKey> found;
         EXPECT_TRUE(testsupport::FinishesWithin(
             std::chrono::seconds(1), [&] { found = FindPrefixWithKey(l.Env(), kGameRegistryKey); },
-            pipes));
+            files));
         ASSERT_TRUE(found);
         EXPECT_EQ(found->Key.Read("SetupPath").Text, "crossover");
     }

@@ -31,15 +31,16 @@ std::vector<SpecialFile> MakeSpecialFiles(const std::filesystem::path& folder)
 }
 
 bool FinishesWithin(std::chrono::milliseconds limit, const std::function<void()>& work,
-    const std::vector<std::filesystem::path>& pipes)
+    const std::vector<SpecialFile>& files)
 {
     std::packaged_task<void()> task(work);
     std::future<void> done = task.get_future();
     std::thread thread(std::move(task));
     const bool inTime = done.wait_for(limit) == std::future_status::ready;
     while (done.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
-        for (const auto& pipe : pipes) {
-            const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        for (const auto& file : files) {
+            // Opening anything but a pipe this way fails, or does nothing to it.
+            const int fd = ::open(file.path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
             if (fd >= 0)
                 ::close(fd);
         }

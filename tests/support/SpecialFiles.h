@@ -20,9 +20,9 @@ struct SpecialFile {
 std::vector<SpecialFile> MakeSpecialFiles(const std::filesystem::path& folder);
 
 // Runs `work` on a thread of its own and gives it `limit` to finish. When it has not
-// finished by then, every named pipe in `pipes` is opened for writing and closed again,
+// finished by then, every named pipe among `files` is opened for writing and closed again,
 // so that a read waiting on one ends, and false is returned once the thread is done.
 bool FinishesWithin(std::chrono::milliseconds limit, const std::function<void()>& work,
-    const std::vector<std::filesystem::path>& pipes);
+    const std::vector<SpecialFile>& files);
 
 } // namespace testsupport
