@@ -174,6 +174,7 @@ WholeImage DecodeWholeImage(const TIndexEntry& entry, const GraphicsSource* grap
     const ImageRect wanted
         = Unite(Unite(image.Box(), image.m_painted), { image.HotSpotX(), image.HotSpotY(), 1, 1 });
     image.m_shown = Intersect(wanted, limit);
+    image.m_picture = Intersect(Unite(image.Box(), image.m_painted), image.m_shown);
     image.m_shownCut = !(image.m_shown == wanted);
     return image;
 }

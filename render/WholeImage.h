@@ -80,6 +80,9 @@ public:
     ImageRect Painted() const { return m_painted; }
     // The area to show: the box, every pixel read and the hot spot, within the bounds.
     ImageRect Shown() const { return m_shown; }
+    // The picture itself: the box and every pixel read, without the reach to a hot spot
+    // outside them, within the shown area. What a window fits and keeps in view.
+    ImageRect Picture() const { return m_picture; }
     // The entry has pixels (or rows) beyond the canvas, which were not decoded.
     bool DecodeCut() const { return m_decodeCut; }
     // The box or the hot spot reach beyond the bounds of the shown area.
@@ -118,6 +121,7 @@ private:
     std::vector<uint16_t> m_codes;
     ImageRect m_painted;
     ImageRect m_shown;
+    ImageRect m_picture;
     bool m_decodeCut = false;
     bool m_shownCut = false;
 };

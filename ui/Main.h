@@ -1,16 +1,11 @@
 #pragma once
 
+#include "ViewerState.h"
+
 #include <EntryCursor.h>
-#include <GameFiles.h>
 #include <GameHost.h>
-#include <GraphicsFile.h>
-#include <IndexEntry.h>
-#include <QFont>
 #include <QImage>
 #include <QMainWindow>
-#include <RemapColors.h>
-#include <SpriteIndex.h>
-#include <TP4pal.h>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -34,8 +29,11 @@ class TMagnifier;
 class ViewBox;
 
 // The main window: the view on the left, the index field, the arrow buttons and the colour
-// selectors on the right, the information panel at the bottom and the menu. It holds all
-// of the viewer's state, from the game's files to the current entry, for the whole run.
+// selectors on the right, the information panel at the bottom and the menu. It owns all of
+// the viewer's state for the whole run: what the windows share (the game's files, the
+// current entry, the palette, the schemes and the background) in its ViewerState, which it
+// alone changes and hands read-only to the other windows, and its navigation's own (the scan
+// flags and the offset the index field last acted for).
 //
 // Navigation moves the cursor only through the cursor rules and then writes the entry
 // number into the index field; the field's change handler is the one place that
@@ -67,23 +65,23 @@ public:
     void SetFolderChooser(FolderChooser chooser);
 
     // The viewer's state.
-    const std::string& IndexPath() const { return m_files.IndexPath; }
-    const std::string& GraphicsPath() const { return m_files.GraphicsPath; }
-    const gamedata::SpriteIndex& IndexStream() const { return m_files.IndexStream; }
-    bool FilesLoaded() const { return m_files.FilesLoaded; }
-    const gamedata::TIndexEntry& CurrentEntry() const { return m_currentEntry; }
-    int32_t IndexOffset() const { return m_indexOffset; }
+    const ViewerState& State() const { return m_state; }
+    const std::string& IndexPath() const { return m_state.Files().IndexPath; }
+    const std::string& GraphicsPath() const { return m_state.Files().GraphicsPath; }
+    const gamedata::SpriteIndex& IndexStream() const { return m_state.Files().IndexStream; }
+    bool FilesLoaded() const { return m_state.FilesLoaded(); }
+    const gamedata::TIndexEntry& CurrentEntry() const { return m_state.CurrentEntry(); }
+    int32_t IndexOffset() const { return m_state.IndexOffset(); }
     bool ScanningUp() const { return m_scanningUp; }
     bool ScanningDown() const { return m_scanningDown; }
     int32_t RefreshedIndexOffset() const { return m_refreshedIndexOffset; }
 
-    // How the view draws the current entry, read by the view's paint and the magnifier: the
-    // graphics file (null unless the game's files are loaded), the palette, the schemes of
-    // the two colour selectors and the background colour.
-    const gamedata::GraphicsSource* ViewGraphics() const;
-    const render::TGamePalette& GamePalette() const { return m_gamePalette; }
-    render::RemapSelection ViewRemap() const;
-    QColor ViewBackground() const;
+    // How the view draws the current entry: the graphics file (null unless the game's files
+    // are loaded), the palette, the schemes of the two colour selectors and the background.
+    const gamedata::GraphicsSource* ViewGraphics() const { return m_state.Graphics(); }
+    const render::TGamePalette& GamePalette() const { return m_state.GamePalette(); }
+    render::RemapSelection ViewRemap() const { return m_state.Remap(); }
+    QColor ViewBackground() const { return m_state.Background(); }
 
     // The magnifier window, once "&Magnifier" has first opened it (null before).
     TMagnifier* Magnifier() const { return m_magnifier; }
@@ -138,12 +136,6 @@ public:
     void Magnifier1Click();
     void About1Click();
 
-signals:
-    // The view has been repainted with a new current entry.
-    void EntryShown();
-    // A scheme or the background colour changed; the view has been repainted.
-    void ViewOptionsChanged();
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -180,16 +172,15 @@ private:
     void ApplyDesktopColors();
     void SetViewBackground();
     void SchemeChosen();
+    bool StepCursor(gamedata::StepDirection direction);
     void DrawSchemeItem(QPainter& painter, int item, const QRect& itemRect);
 
     std::unique_ptr<gamedata::GameHost> m_host;
     FolderChooser m_chooseFolder;
 
-    // IndexPath, GraphicsPath, IndexStream, GraphicsStream and FilesLoaded, as located.
-    gamedata::GameFiles m_files;
-    gamedata::TIndexEntry m_currentEntry;
-    int32_t m_indexOffset = 0;
-    render::TGamePalette m_gamePalette;
+    // The game's files, the current entry and IndexOffset, the palette, the schemes and the
+    // background.
+    ViewerState m_state;
     bool m_scanningUp = false;
     bool m_scanningDown = false;
     int32_t m_refreshedIndexOffset = 0;

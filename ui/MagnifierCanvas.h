@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <QWidget>
+#include <WholeImage.h>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+// An image pixel, in image coordinates (see render::ImageRect).
+struct ImagePixel {
+    int64_t X = 0;
+    int64_t Y = 0;
+    friend bool operator==(const ImagePixel&, const ImagePixel&) = default;
+};
+
+// The magnified image inside the magnifier's scroll area: the shown area of a whole image,
+// every image pixel a square of the same whole number of device pixels, with a margin of
+// background around it, and the overlays on top; a hot spot out of view is pointed at by an
+// arrow at the edge of the view. It draws what its window gives it and reports the mouse; it
+// holds no state of its own beyond that.
+class MagnifierCanvas : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kMargin = 8; // logical pixels of background around the image
+
+    explicit MagnifierCanvas(QWidget* parent = nullptr);
+
+    struct Overlays {
+        bool HotSpot = true;
+        bool Box = true;
+        bool Grid = true; // drawn from kGridFactor up
+    };
+    static constexpr int kGridFactor = 6;
+
+    // The image (owned by the window, kept alive while shown; null shows the background).
+    void SetImage(const render::WholeImage* image);
+    // The colour of each canvas code (0xFFRRGGBB), and of the overlays.
+    void SetColours(
+        const std::array<uint32_t, render::WholeImage::kCodeCount>& colours, QColor overlay);
+    void SetZoom(int factor);
+    void SetOverlays(const Overlays& overlays);
+    void SetCursorPixel(std::optional<ImagePixel> pixel);
+
+    int Zoom() const { return m_zoom; }
+    // Device pixels per image pixel at the widget's screen scale: round(zoom x scale).
+    int DevicePixelsPerPixel() const;
+    static int DevicePixelsPerPixel(int zoom, double devicePixelRatio);
+    // The size (logical) the canvas needs for the shown area at `zoom`, and the size an area of
+    // the image needs (with the margin around it).
+    QSize SizeFor(int zoom) const;
+    QSize SizeOf(const render::ImageRect& area, int zoom) const;
+    // The image pixel under a point of the widget (logical), if it lies in the shown area.
+    std::optional<ImagePixel> PixelAt(QPointF point) const;
+    // The widget point (logical) at the centre of an image pixel, and its rectangle.
+    QPointF CentreOf(ImagePixel pixel) const;
+    QRect RectOf(ImagePixel pixel) const;
+    // Image position (in pixels, fractional) of a widget point, and back, for keeping a spot
+    // in place when the zoom changes.
+    QPointF ImagePointAt(QPointF point) const;
+    QPointF PointOfImage(QPointF imagePoint, int zoom) const;
+
+signals:
+    void Hovered(std::optional<ImagePixel> pixel);
+    void ZoomWheel(int steps, QPointF at); // Ctrl + wheel, in whole notches
+    void CursorKey(int dx, int dy);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int MarginDevice() const;
+    void PaintPixels(QPainter& painter, const QRect& device, const QPoint& origin);
+    void PaintOverlays(QPainter& painter, const QRect& device, const QPoint& origin);
+    void PaintHotSpotArrow(QPainter& painter, const QPoint& origin);
+
+    const render::WholeImage* m_image = nullptr;
+    std::array<uint32_t, render::WholeImage::kCodeCount> m_colours {};
+    QColor m_overlay = Qt::white;
+    int m_zoom = 1;
+    Overlays m_overlays;
+    std::optional<ImagePixel> m_cursor;
+    QImage m_buffer; // the device pixels of a paint, reused
+    int m_wheelAngle = 0; // Ctrl + wheel rotation not yet a whole notch
+};

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <GameFiles.h>
+#include <GraphicsSource.h>
+#include <IndexEntry.h>
+#include <QColor>
+#include <QObject>
+#include <RemapColors.h>
+#include <TP4pal.h>
+#include <cstdint>
+
+// What the viewer's windows share: the open game files, the current entry and its record, the
+// palette, the two schemes and the background. The main window owns it and alone changes it;
+// every other window is handed it read-only, reads it, and hears of each change through the
+// signals below. No window reaches into another.
+class ViewerState : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ViewerState(QObject* parent = nullptr);
+    ~ViewerState() override;
+
+    // IndexPath, GraphicsPath, IndexStream, GraphicsStream and FilesLoaded, as located or
+    // opened.
+    const gamedata::GameFiles& Files() const { return m_files; }
+    bool FilesLoaded() const { return m_files.FilesLoaded; }
+    // The graphics file the entries are drawn from; null unless the game's files are loaded.
+    const gamedata::GraphicsSource* Graphics() const;
+    // Counts the sets of files this run has opened; a new set never takes an earlier number,
+    // so a window can key what it caches by it (unlike the address of a graphics source,
+    // which the next set may reuse).
+    uint64_t FilesSerial() const { return m_filesSerial; }
+
+    int32_t IndexOffset() const { return m_indexOffset; }
+    const gamedata::TIndexEntry& CurrentEntry() const { return m_currentEntry; }
+
+    const render::TGamePalette& GamePalette() const { return m_gamePalette; }
+    render::RemapSelection Remap() const { return m_remap; }
+    QColor Background() const { return m_background; }
+
+    // The changes, made by the main window. New files and a new current entry are told once
+    // the main view shows them (AnnounceFilesReplaced, AnnounceEntryShown); a scheme or a
+    // background that differs from the one held is told at once (ViewOptionsChanged).
+    // ReplaceFiles puts the cursor on entry 0, with its record not yet read.
+    void ReplaceFiles(gamedata::GameFiles files);
+    void AnnounceFilesReplaced();
+    void CloseFiles();
+    void SetIndexOffset(int32_t offset) { m_indexOffset = offset; }
+    gamedata::TIndexEntry& MutableCurrentEntry() { return m_currentEntry; }
+    void SetGamePalette(render::TGamePalette palette) { m_gamePalette = std::move(palette); }
+    void SetRemap(render::RemapSelection remap);
+    void SetBackground(QColor background);
+    void AnnounceEntryShown();
+
+signals:
+    // Other files replaced the open ones: everything read from the old ones is stale, and
+    // the current entry is the new files' entry 0.
+    void FilesReplaced();
+    // The main view shows a new current entry.
+    void EntryShown();
+    // A scheme or the background changed.
+    void ViewOptionsChanged();
+
+private:
+    gamedata::GameFiles m_files;
+    uint64_t m_filesSerial = 0;
+    int32_t m_indexOffset = 0;
+    gamedata::TIndexEntry m_currentEntry;
+    render::TGamePalette m_gamePalette;
+    render::RemapSelection m_remap;
+    QColor m_background = Qt::black;
+};
