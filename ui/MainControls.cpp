@@ -221,6 +221,17 @@ void TMainForm::ConnectHandlers()
     connect(Magnifier1, &QAction::triggered, this, &TMainForm::Magnifier1Click);
     connect(About1, &QAction::triggered, this, &TMainForm::About1Click);
 
+    // The other windows' requests: an entry made current through the index field, as if its
+    // number had been typed there, and the magnifier opened.
+    connect(&m_state, &ViewerState::EntryAsked, this, [this](int64_t entryNumber) {
+        if (MaskEdit1->isEnabled())
+            MaskEdit1->SetText(QString::number(entryNumber));
+    });
+    connect(&m_state, &ViewerState::MagnifierAsked, this, [this] {
+        if (!Magnifier1->isChecked())
+            Magnifier1->trigger();
+    });
+
     // Keys for the step buttons. They press the buttons, so they do nothing while the
     // buttons are disabled. Page Down goes forward to the next entry, as in document and
     // image viewers; Ctrl+Right and Ctrl+Left match the arrows on the buttons. In the index

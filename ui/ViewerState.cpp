@@ -55,3 +55,13 @@ void ViewerState::AnnounceEntryShown()
 {
     emit EntryShown();
 }
+
+void ViewerState::AskForEntry(int64_t entryNumber) const
+{
+    emit EntryAsked(entryNumber);
+}
+
+void ViewerState::AskForMagnifier() const
+{
+    emit MagnifierAsked();
+}

@@ -52,6 +52,12 @@ public:
     void SetBackground(QColor background);
     void AnnounceEntryShown();
 
+    // What another window may ask of the main window, which alone acts on it: to make an
+    // entry current exactly as typing its number into the index field does, and to open
+    // the magnifier.
+    void AskForEntry(int64_t entryNumber) const;
+    void AskForMagnifier() const;
+
 signals:
     // Other files replaced the open ones: everything read from the old ones is stale, and
     // the current entry is the new files' entry 0.
@@ -60,6 +66,10 @@ signals:
     void EntryShown();
     // A scheme or the background changed.
     void ViewOptionsChanged();
+
+    // The requests above, for the main window.
+    void EntryAsked(int64_t entryNumber) const;
+    void MagnifierAsked() const;
 
 private:
     gamedata::GameFiles m_files;
