@@ -201,9 +201,16 @@ void TMagnifier::UpdateLayout(std::optional<QPointF> keepHotSpotAt)
         ScrollToKeep(QPointF(static_cast<double>(m_image.HotSpotX()) + 0.5,
                          static_cast<double>(m_image.HotSpotY()) + 0.5),
             *keepHotSpotAt);
-    if (!PictureInView())
+    // The notes take their room first, so the view's size is known when the picture is
+    // brought into it; a note about the hot spot that comes or goes with the scroll changes
+    // that room again, hence a second pass.
+    for (int pass = 0; pass < 3; ++pass) {
+        UpdateNotes();
+        layout()->activate();
+        if (PictureInView())
+            break;
         ShowPicture();
-    UpdateNotes();
+    }
 }
 
 // The notes under the picture: what the decode and the bounds left out, and where the hot
@@ -257,11 +264,10 @@ void TMagnifier::ShowPicture()
     const QRect area = Canvas->RectOf({ picture.Left, picture.Top })
                            .united(Canvas->RectOf({ picture.Right() - 1, picture.Bottom() - 1 }));
     const int margin = MagnifierCanvas::kMargin;
-    const QPoint centre = area.center();
-    const int x = area.width() + 2 * margin <= room.width() ? centre.x() - room.width() / 2
-                                                            : area.left() - margin;
-    const int y = area.height() + 2 * margin <= room.height() ? centre.y() - room.height() / 2
-                                                              : area.top() - margin;
+    const int x = area.width() <= room.width() ? area.left() - (room.width() - area.width()) / 2
+                                               : area.left() - margin;
+    const int y = area.height() <= room.height() ? area.top() - (room.height() - area.height()) / 2
+                                                 : area.top() - margin;
     ScrollArea->horizontalScrollBar()->setValue(x);
     ScrollArea->verticalScrollBar()->setValue(y);
 }
