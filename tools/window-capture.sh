@@ -1,6 +1,6 @@
 # Sourced by the scripts that start the viewer on an X server (Xvfb) and look at its window:
-# ./run demo, tests/package/check-installed.sh and the Wine window tests. Needs xdotool and
-# ImageMagick's import.
+# ./run demo, docs/make-pictures.sh, tests/package/check-installed.sh and the Wine window
+# tests. Needs xdotool and ImageMagick's import.
 
 # Waits until a visible window titled exactly $1 exists, for at most $3 tenths of a second
 # (default 100), and sets $window to its id. Returns 1, saying why, when the process $2
