@@ -1,5 +1,6 @@
 #include "LauncherConfigs.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <yaml-cpp/yaml.h>
 
@@ -59,6 +60,17 @@ std::vector<HeroicGogInstall> ParseHeroicGogInstalls(std::string_view json)
             installs.push_back({ app->get<std::string>(), path->get<std::string>() });
     }
     return installs;
+}
+
+std::optional<std::filesystem::path> LauncherPath(
+    const std::string& text, const std::filesystem::path& home)
+{
+    if (text == "~" || text.starts_with("~/"))
+        return home / text.substr(std::min<size_t>(text.size(), 2));
+    const std::filesystem::path path(text);
+    if (!path.is_absolute())
+        return std::nullopt;
+    return path;
 }
 
 } // namespace gamedata
