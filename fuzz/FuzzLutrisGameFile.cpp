@@ -14,16 +14,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const std::optional<std::string> prefix = gamedata::ParseLutrisGamePrefix(text);
-    bool parses = true;
+    if (!prefix)
+        return 0;
+    if (prefix->empty())
+        std::abort();
+    // Only text the library parses names a prefix (parsed again only here: the library
+    // takes most of each run's time).
     try {
         (void)YAML::Load(std::string(text));
     } catch (const YAML::Exception&) {
-        parses = false;
-    }
-    if (!prefix)
-        return 0;
-    if (!parses || prefix->empty())
         std::abort();
+    }
     fuzzcheck::CheckLauncherPath(*prefix);
     return 0;
 }

@@ -65,6 +65,9 @@ std::vector<HeroicGogInstall> ParseHeroicGogInstalls(std::string_view json)
 std::optional<std::filesystem::path> LauncherPath(
     const std::string& text, const std::filesystem::path& home)
 {
+    // No host path holds a NUL: the file system would be asked about the part before it.
+    if (text.find('\0') != std::string::npos)
+        return std::nullopt;
     if (text == "~" || text.starts_with("~/"))
         return home / text.substr(std::min<size_t>(text.size(), 2));
     const std::filesystem::path path(text);
