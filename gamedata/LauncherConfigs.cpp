@@ -68,8 +68,10 @@ std::optional<std::filesystem::path> LauncherPath(
     // No host path holds a NUL: the file system would be asked about the part before it.
     if (text.find('\0') != std::string::npos)
         return std::nullopt;
-    if (text == "~" || text.starts_with("~/"))
-        return home / text.substr(std::min<size_t>(text.size(), 2));
+    if (text == "~" || text.starts_with("~/")) {
+        // "~//x" is below the home too: appended with its slash, "/x" would replace it.
+        return home / text.substr(std::min(text.find_first_not_of('/', 1), text.size()));
+    }
     const std::filesystem::path path(text);
     if (!path.is_absolute())
         return std::nullopt;

@@ -387,6 +387,9 @@ TEST(LauncherConfigs, LauncherPathsAreAbsoluteOrBelowTheHome)
         { "~/Games/rct", Path("/home/me/Games/rct") },
         { "~/", Path("/home/me/") },
         { "~", Path("/home/me/") },
+        // Found by fuzzing: the slashes after "~" once made the path "/Games/rct".
+        { "~//Games/rct", Path("/home/me/Games/rct") },
+        { "~///", Path("/home/me/") },
         { "Games/rct", std::nullopt },
         { "~other/Games", std::nullopt },
         { "", std::nullopt },
