@@ -1,5 +1,6 @@
 #include "LauncherConfigs.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <yaml-cpp/yaml.h>
 
@@ -59,6 +60,22 @@ std::vector<HeroicGogInstall> ParseHeroicGogInstalls(std::string_view json)
             installs.push_back({ app->get<std::string>(), path->get<std::string>() });
     }
     return installs;
+}
+
+std::optional<std::filesystem::path> LauncherPath(
+    const std::string& text, const std::filesystem::path& home)
+{
+    // No host path holds a NUL: the file system would be asked about the part before it.
+    if (text.find('\0') != std::string::npos)
+        return std::nullopt;
+    if (text == "~" || text.starts_with("~/")) {
+        // "~//x" is below the home too: appended with its slash, "/x" would replace it.
+        return home / text.substr(std::min(text.find_first_not_of('/', 1), text.size()));
+    }
+    const std::filesystem::path path(text);
+    if (!path.is_absolute())
+        return std::nullopt;
+    return path;
 }
 
 } // namespace gamedata

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,5 +32,11 @@ struct HeroicGogInstall {
     std::string InstallPath;
 };
 std::vector<HeroicGogInstall> ParseHeroicGogInstalls(std::string_view json);
+
+// A path from a launcher's file (the ones above, Steam's library folders) as a host path:
+// "~/x" is below the home folder; other relative paths mean nothing and are dropped, and so
+// is text holding a NUL, which names no host path.
+std::optional<std::filesystem::path> LauncherPath(
+    const std::string& text, const std::filesystem::path& home);
 
 } // namespace gamedata

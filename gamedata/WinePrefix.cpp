@@ -123,18 +123,6 @@ private:
     SeenFolders m_seen;
 };
 
-// A path from a launcher's file: "~/x" is below the home folder; other relative paths
-// mean nothing and are dropped.
-std::optional<fs::path> LauncherPath(const std::string& text, const fs::path& home)
-{
-    if (text == "~" || text.starts_with("~/"))
-        return home / text.substr(std::min<size_t>(text.size(), 2));
-    const fs::path path(text);
-    if (!path.is_absolute())
-        return std::nullopt;
-    return path;
-}
-
 // The Steam libraries of every Steam folder: the folder itself, then those its
 // libraryfolders.vdf lists; each library once.
 std::vector<fs::path> SteamLibraries(const std::vector<fs::path>& steams, const fs::path& home)

@@ -215,6 +215,38 @@ TEST(WineLaunchers, BrokenLauncherFilesAreSkipped)
     EXPECT_EQ(found->Key.Read("SetupPath").Text, "crossover");
 }
 
+// A path with a NUL in it names no folder, though the file system, seeing only the part
+// before the NUL, would find one there: Steam's, Lutris's and Heroic's files alike.
+TEST(WineLaunchers, PathsHoldingANulAreSkipped)
+{
+    Launchers l;
+    const std::string nul(1, '\0');
+    l.dir.Write("xdg-data/Steam/steamapps/libraryfolders.vdf",
+        "\"libraryfolders\" { \"1\" { \"path\" \""
+            + (l.dir.Path() / "SecondDrive/SteamLibrary").string() + nul + "/x\" } }");
+    // Found by fuzzing: NUL bytes inside a quoted scalar, and the same as an escape.
+    l.dir.Write("xdg-config/lutris/games/park-1.yml",
+        "game:\n  prefix: \"" + (l.dir.Path() / "LutrisPrefixes/park").string() + nul + nul
+            + "\"\n");
+    l.dir.Write("xdg-data/lutris/games/other-2.yml", "game:\n  prefix: \"~/Games/other\\0/x\"\n");
+    l.dir.Write("xdg-config/heroic/GamesConfig/abc.json",
+        "{\"abc\":{\"winePrefix\":\"" + (l.dir.Path() / "HeroicPrefixes/abc").string()
+            + "\\u0000\"}}");
+
+    std::vector<fs::path> want;
+    for (const std::string& pfx : l.prefixes) {
+        // home/Games/other is in ~/Games, and listed from there all the same.
+        if (!pfx.starts_with("SecondDrive/") && pfx != "LutrisPrefixes/park"
+            && pfx != "HeroicPrefixes/abc")
+            want.push_back(l.dir.Path() / pfx);
+    }
+    const std::vector<fs::path> got = CandidatePrefixes(l.Env());
+    EXPECT_TRUE(SameFolders(got, want))
+        << "got:" << Listing(got, l.dir.Path()) << "\nwant:" << Listing(want, l.dir.Path());
+    for (const fs::path& prefix : got)
+        EXPECT_EQ(prefix.native().find('\0'), std::string::npos) << prefix;
+}
+
 // A named pipe, a device, a folder or a symlink loop where a launcher file or a registry
 // should be is passed over at once.
 TEST(WineLaunchers, NeverWaitsOnWhatIsNotAFile)
@@ -341,6 +373,33 @@ TEST(SteamLibraries, ReadsBothLayoutsAndRefusesBrokenText)
     for (int i = 0; i < 100000; ++i)
         deep += "\"k\" { ";
     EXPECT_EQ(ParseSteamLibraryFolders(deep), std::nullopt);
+}
+
+TEST(LauncherConfigs, LauncherPathsAreAbsoluteOrBelowTheHome)
+{
+    using Path = std::optional<fs::path>;
+    const fs::path home = "/home/me";
+    const struct {
+        std::string text;
+        Path path;
+    } cases[] = {
+        { "/mnt/games/prefix", Path("/mnt/games/prefix") },
+        { "~/Games/rct", Path("/home/me/Games/rct") },
+        { "~/", Path("/home/me/") },
+        { "~", Path("/home/me/") },
+        // Found by fuzzing: the slashes after "~" once made the path "/Games/rct".
+        { "~//Games/rct", Path("/home/me/Games/rct") },
+        { "~///", Path("/home/me/") },
+        { "Games/rct", std::nullopt },
+        { "~other/Games", std::nullopt },
+        { "", std::nullopt },
+        { std::string("/home/me/Games/rct\0/x", 21), std::nullopt },
+        { std::string("~/rct\0", 6), std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        EXPECT_EQ(LauncherPath(c.text, home), c.path);
+    }
 }
 
 TEST(LauncherConfigs, LutrisAndHeroicFilesNameTheirPrefixes)
