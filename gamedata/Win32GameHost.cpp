@@ -222,6 +222,9 @@ private:
         for (const std::string& folder : vdf
                 ? ParseSteamLibraryFolders(*vdf).value_or(std::vector<std::string> {})
                 : std::vector<std::string> {}) {
+            // A folder holding a NUL would reach the file system cut at it: another folder.
+            if (folder.find('\0') != std::string::npos)
+                continue;
             const std::filesystem::path library = PathFromUtf8(folder);
             if (library.is_absolute())
                 add(library);

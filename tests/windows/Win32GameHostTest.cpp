@@ -319,6 +319,22 @@ TEST_F(GameFolders, GogThenSteamLibraries)
     EXPECT_EQ(Locate().IndexStream.Size(), 2u * 16);
 }
 
+// A library whose path holds a NUL is passed over: cut there, it would name another folder,
+// here the one that holds the game.
+TEST_F(GameFolders, SteamLibraryHoldingANulIsSkipped)
+{
+    CLAIM(FromUtf8(kFoldersRoot));
+    std::filesystem::create_directories(Folder("Steam\\steamapps"));
+    WriteGame(Folder("Steam Library\\steamapps\\common\\RollerCoaster Tycoon Deluxe"), 6, true);
+    std::string vdf = "\"libraryfolders\"\n{\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"C:\\\\Spriteglass "
+                      "Test\\\\Folders\\\\Steam Library";
+    vdf += '\0';
+    vdf += "junk\"\n\t}\n}\n";
+    WriteBytes(Folder("Steam\\steamapps\\libraryfolders.vdf"),
+        std::vector<uint8_t>(vdf.begin(), vdf.end()));
+    EXPECT_FALSE(Locate().FilesLoaded);
+}
+
 // Steam's folder from its installer's key when the user's is missing; the folder itself is
 // a library even without a libraryfolders.vdf.
 TEST_F(GameFolders, SteamsInstallPath)

@@ -172,6 +172,7 @@ folder_case GogThenSteamLibraries
 clear_folder_keys
 reg32 add "$steam_machine_key" /v InstallPath /t REG_SZ /d "$folders\Steam"
 folder_case SteamsInstallPath
+folder_case SteamLibraryHoldingANulIsSkipped
 
 clear_folder_keys
 folder_case DefaultFolders
