@@ -99,11 +99,11 @@ std::string HotSpotWhere(const WholeImage& image)
         + ", Yoff " + std::to_string(image.Entry().Yoff) + ")";
 }
 
-std::string HotSpotNote(const WholeImage& image, bool beyondShown)
+std::string HotSpotNote(const WholeImage& image, bool beyondShown, bool arrow)
 {
     return std::string(beyondShown ? "The hot spot lies beyond what is shown, "
                                    : "The hot spot is out of view, ")
-        + HotSpotWhere(image) + "; the arrow at the edge points to it.";
+        + HotSpotWhere(image) + (arrow ? "; the arrow at the edge points to it." : ".");
 }
 
 } // namespace render

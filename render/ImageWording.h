@@ -28,7 +28,7 @@ std::vector<std::string> ImageNotes(const WholeImage& image);
 std::string HotSpotWhere(const WholeImage& image);
 
 // The note for a hot spot the window cannot show: beyond the shown area (`beyondShown`), or
-// scrolled out of the window's view.
-std::string HotSpotNote(const WholeImage& image, bool beyondShown);
+// scrolled out of the window's view; `arrow` when an arrow at the view's edge points to it.
+std::string HotSpotNote(const WholeImage& image, bool beyondShown, bool arrow);
 
 } // namespace render

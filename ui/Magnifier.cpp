@@ -218,17 +218,37 @@ void TMagnifier::UpdateLayout(std::optional<QPointF> keepHotSpotAt)
 void TMagnifier::UpdateNotes()
 {
     QStringList notes = m_imageNotes;
+    bool mayScrollAway = false;
     if (ScrollArea->isVisibleTo(this) && m_image.Draws()) {
+        const bool arrow = HotSpotCheck->isChecked();
         if (!m_image.HotSpotShown())
-            notes << Text(render::HotSpotNote(m_image, true));
+            notes << Text(render::HotSpotNote(m_image, true, arrow));
         else if (!VisibleCanvasRect().intersects(
                      Canvas->RectOf({ m_image.HotSpotX(), m_image.HotSpotY() })))
-            notes << Text(render::HotSpotNote(m_image, false));
+            notes << Text(render::HotSpotNote(m_image, false, arrow));
+        const QSize room = ScrollArea->viewport()->size();
+        mayScrollAway = m_image.HotSpotShown()
+            && (Canvas->width() > room.width() || Canvas->height() > room.height());
     }
     const QString text = notes.join(u' ');
     if (NoteLabel->text() != text)
         NoteLabel->setText(text);
-    NoteLabel->setVisible(!notes.isEmpty());
+    // While scrolling can take the hot spot out of view and back, the note keeps its room, so
+    // that the view does not jump under a dragged scroll bar when it comes and goes.
+    NoteLabel->setVisible(!notes.isEmpty() || mayScrollAway);
+}
+
+void TMagnifier::ViewMoved()
+{
+    Canvas->update();
+    UpdateNotes();
+}
+
+bool TMagnifier::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ScrollArea->viewport() && event->type() == QEvent::Resize)
+        ViewMoved();
+    return QWidget::eventFilter(watched, event);
 }
 
 QRect TMagnifier::VisibleCanvasRect() const
@@ -248,9 +268,15 @@ bool TMagnifier::PictureInView() const
     const QRect area = Canvas->RectOf({ picture.Left, picture.Top })
                            .united(Canvas->RectOf({ picture.Right() - 1, picture.Bottom() - 1 }));
     const QSize room = ScrollArea->viewport()->size();
-    if (area.width() <= room.width() && area.height() <= room.height())
-        return visible.contains(area);
-    return visible.contains(Canvas->RectOf({ picture.Left, picture.Top }));
+    // Along each axis: wholly in view where the picture fits the window, else from its
+    // leading edge.
+    const bool acrossInView = area.width() <= room.width()
+        ? area.left() >= visible.left() && area.right() <= visible.right()
+        : area.left() >= visible.left() && area.left() < visible.right();
+    const bool downInView = area.height() <= room.height()
+        ? area.top() >= visible.top() && area.bottom() <= visible.bottom()
+        : area.top() >= visible.top() && area.top() < visible.bottom();
+    return acrossInView && downInView;
 }
 
 // Scrolls the picture into view: centred when it fits the window, else from its top-left
@@ -295,11 +321,21 @@ void TMagnifier::UpdateReadout()
 
 int TMagnifier::FitZoom() const
 {
-    const QSize room = ScrollArea->contentsRect().size();
+    const QSize area = ScrollArea->contentsRect().size();
     const render::ImageRect picture
         = m_image.Picture().IsEmpty() ? m_image.Shown() : m_image.Picture();
+    const int barWidth = ScrollArea->verticalScrollBar()->sizeHint().width();
+    const int barHeight = ScrollArea->horizontalScrollBar()->sizeHint().height();
     int best = kMinZoom;
     for (int f = kMinZoom; f <= kMaxZoom; ++f) {
+        // The reach to a distant hot spot may not fit where the picture does: the scroll
+        // bars it brings take their room from the picture's.
+        const QSize shown = Canvas->SizeFor(f);
+        bool across = shown.width() > area.width();
+        const bool down = shown.height() > area.height() - (across ? barHeight : 0);
+        across = across || shown.width() > area.width() - (down ? barWidth : 0);
+        const QSize room(
+            area.width() - (down ? barWidth : 0), area.height() - (across ? barHeight : 0));
         const QSize need = Canvas->SizeOf(picture, f);
         if (need.width() <= room.width() && need.height() <= room.height())
             best = f;
@@ -346,6 +382,7 @@ void TMagnifier::ApplyZoom(int factor, QPointF anchor)
     ScrollToKeep(imagePoint, anchor);
     if (m_hovered && Canvas->underMouse())
         m_hovered = Canvas->PixelAt(Canvas->mapFromGlobal(QCursor::pos()));
+    UpdateNotes();
     UpdateReadout();
 }
 
@@ -363,6 +400,7 @@ void TMagnifier::OverlaysToggled()
 {
     Canvas->SetOverlays(
         { HotSpotCheck->isChecked(), BoxCheck->isChecked(), GridCheck->isChecked() });
+    UpdateNotes();
 }
 
 void TMagnifier::MoveCursor(int dx, int dy)

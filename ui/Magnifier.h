@@ -83,6 +83,7 @@ signals:
     void Hidden(); // closed by its own close button, Escape, or the main window
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -99,6 +100,7 @@ private:
     void UpdateColours();
     void UpdateLayout(std::optional<QPointF> keepHotSpotAt);
     void UpdateNotes();
+    void ViewMoved();
     void UpdateReadout();
     bool PictureInView() const;
     void ShowPicture();

@@ -138,12 +138,11 @@ void TMagnifier::CreateControls()
             Canvas->mapTo(ScrollArea->viewport(), at));
     });
     connect(Canvas, &MagnifierCanvas::CursorKey, this, &TMagnifier::MoveCursor);
-    // What the view shows changed: the arrow to a hot spot out of view and its note follow.
+    // What the view shows changed (a scroll, or the window resized): the arrow to a hot spot
+    // out of view and its note follow.
     for (QScrollBar* bar : { ScrollArea->horizontalScrollBar(), ScrollArea->verticalScrollBar() })
-        connect(bar, &QScrollBar::valueChanged, this, [this] {
-            Canvas->update();
-            UpdateNotes();
-        });
+        connect(bar, &QScrollBar::valueChanged, this, &TMagnifier::ViewMoved);
+    ScrollArea->viewport()->installEventFilter(this);
 
     // Keys of the window. The main window's step keys (Page Up, Page Down, Ctrl+Left,
     // Ctrl+Right) need nothing here: Qt keeps a window's shortcuts working while a tool

@@ -20,6 +20,7 @@
 #include <QShortcut>
 #include <QToolButton>
 #include <ViewSurface.h>
+#include <algorithm>
 
 void TMainForm::CreateControls()
 {
@@ -225,7 +226,7 @@ void TMainForm::ConnectHandlers()
     // number had been typed there, and the magnifier opened.
     connect(&m_state, &ViewerState::EntryAsked, this, [this](int64_t entryNumber) {
         if (MaskEdit1->isEnabled())
-            MaskEdit1->SetText(QString::number(entryNumber));
+            MaskEdit1->SetText(QString::number(std::max<int64_t>(0, entryNumber)));
     });
     connect(&m_state, &ViewerState::MagnifierAsked, this, [this] {
         if (!Magnifier1->isChecked())

@@ -77,9 +77,12 @@ TEST(ImageWording, WhereTheHotSpotLies)
     std::vector<uint8_t> bytes;
     const WholeImage far = Decoded(4, 3, 32767, 32767, &bytes);
     EXPECT_FALSE(far.HotSpotShown());
-    EXPECT_EQ(
-        HotSpotNote(far, true).rfind("The hot spot lies beyond what is shown, 32767 pixels", 0),
+    EXPECT_EQ(HotSpotNote(far, true, true)
+                  .rfind("The hot spot lies beyond what is shown, 32767 pixels", 0),
         0u);
+    EXPECT_EQ(HotSpotNote(far, false, false),
+        "The hot spot is out of view, 32767 pixels to the left and 32767 pixels up from the "
+        "image's top-left corner (Xoff 32767, Yoff 32767).");
 }
 
 // The picture is the box and the pixels; the shown area also reaches to the hot spot.

@@ -8,6 +8,7 @@
 #include <ImageWording.h>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -69,6 +70,25 @@ void Drop(QWidget* target, const QString& folder)
     QApplication::sendEvent(target, &drop);
 }
 
+// Pixels of the overlays' colour in the 40 x 40 corner of the view on one side: the top-left
+// corner, or the bottom-right one (`farSide`). The picture's box lies on the other side (or
+// in the middle), so only an arrow puts that colour there.
+int ArrowPixels(const Magnified& m, bool farSide)
+{
+    const QRect visible = m.Mag->VisibleCanvasRect();
+    constexpr int kCorner = 40;
+    const QRect corner = farSide
+        ? QRect(visible.right() - kCorner + 1, visible.bottom() - kCorner + 1, kCorner, kCorner)
+        : QRect(visible.topLeft(), QSize(kCorner, kCorner));
+    const QImage grabbed = m.Mag->Canvas->grab(corner).toImage();
+    const QRgb overlay = m.Mag->OverlayColour().rgb() & 0xFFFFFF;
+    int count = 0;
+    for (int y = 0; y < grabbed.height(); ++y)
+        for (int x = 0; x < grabbed.width(); ++x)
+            count += (grabbed.pixel(x, y) & 0xFFFFFF) == overlay ? 1 : 0;
+    return count;
+}
+
 // Entries whose hot spot lies far above and to the left of a 20 x 16 image, then one far
 // below and to the right.
 spritewriter::SpriteFileWriter DistantHotSpotSet()
@@ -98,6 +118,7 @@ private slots:
     void ThePictureOfADistantHotSpotIsInView_data();
     void ThePictureOfADistantHotSpotIsInView();
     void FitFitsThePictureNotTheReachToTheHotSpot();
+    void RequestsGoThroughTheMainWindow();
     void NoFilesSaysSo();
 };
 
@@ -222,22 +243,42 @@ void MagnifierSharedStateTest::ThePictureOfADistantHotSpotIsInView()
         QVERIFY(m.Mag->NoteLabel->isHidden());
     }
 
+    // The arrow is drawn just inside the view's edge on the hot spot's side (up and to the
+    // left, or down and to the right), in the overlays' colour; with the hot spot's overlay
+    // off, neither the arrow (the corner then holds none of that colour) nor its mention.
+    if (!hotSpotInView) {
+        const int hotSpotSide = ArrowPixels(m, entry == 2);
+        QVERIFY2(hotSpotSide > 20, qPrintable(QString::number(hotSpotSide)));
+        m.Mag->HotSpotCheck->setChecked(false);
+        QCOMPARE(ArrowPixels(m, entry == 2), 0);
+        QVERIFY(!m.Mag->NoteLabel->text().contains("arrow"));
+        QVERIFY(m.Mag->NoteLabel->text().contains(note));
+        m.Mag->HotSpotCheck->setChecked(true);
+    }
+
     // Scrolled to the hot spot (within reach), the note about it goes.
     if (entry == 0) {
         m.Mag->ScrollArea->horizontalScrollBar()->setValue(0);
         m.Mag->ScrollArea->verticalScrollBar()->setValue(0);
-        const QRect hotSpot = m.Mag->Canvas->RectOf({ -110, -120 });
-        if (m.Mag->VisibleCanvasRect().contains(hotSpot))
-            QVERIFY(!m.Mag->NoteLabel->text().contains("hot spot"));
+        QVERIFY(m.Mag->VisibleCanvasRect().contains(m.Mag->Canvas->RectOf({ -110, -120 })));
+        QVERIFY(!m.Mag->NoteLabel->text().contains("hot spot"));
     }
-    // Back on an entry whose hot spot is at its corner: no note.
+    // Back on an entry whose hot spot is at its corner: no note (its room is kept while the
+    // view scrolls, at 16x).
     m.Show(3);
-    QVERIFY(m.Mag->NoteLabel->isHidden());
+    QVERIFY(m.Mag->NoteLabel->text().isEmpty());
+    QCOMPARE(m.Mag->NoteLabel->isVisible(),
+        m.Mag->Canvas->width() > m.Mag->ScrollArea->viewport()->width()
+            || m.Mag->Canvas->height() > m.Mag->ScrollArea->viewport()->height());
 }
 
 void MagnifierSharedStateTest::FitFitsThePictureNotTheReachToTheHotSpot()
 {
     Magnified m(DistantHotSpotSet());
+    // Opened on entry 0 (Xoff 110, Yoff 120): fitted to the picture, the picture in view.
+    QVERIFY2(m.Mag->Zoom() >= 12, qPrintable(QString::number(m.Mag->Zoom())));
+    QVERIFY(m.Mag->VisibleCanvasRect().contains(
+        m.Mag->Canvas->RectOf({ 0, 0 }).united(m.Mag->Canvas->RectOf({ 19, 15 }))));
     m.Show(0);
     m.Mag->SetZoom(1);
     m.Mag->Fit();
@@ -248,6 +289,37 @@ void MagnifierSharedStateTest::FitFitsThePictureNotTheReachToTheHotSpot()
     const QRect area = m.Mag->Canvas->RectOf({ 0, 0 }).united(m.Mag->Canvas->RectOf({ 19, 15 }));
     QVERIFY(m.Mag->VisibleCanvasRect().contains(area));
     QVERIFY(m.Mag->Canvas->width() > m.Mag->ScrollArea->viewport()->width());
+}
+
+// Another window's requests go through the main window: an entry through the index field,
+// as typing does (the field, the fields and the view follow, and the magnifier with them),
+// and the magnifier opened.
+void MagnifierSharedStateTest::RequestsGoThroughTheMainWindow()
+{
+    testsupport::TempDir dir;
+    TMainForm form(InstallGame(dir, MagnifierSet(20)));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    PaintWatch watch(form);
+    const ViewerState& state = form.State();
+    state.AskForEntry(5);
+    QCOMPARE(form.IndexOffset(), 5 * 16);
+    QCOMPARE(form.MaskEdit1->text(), QString("00005"));
+    QCOMPARE(form.LabeledEditXoff->text(), QString("-60"));
+    QCOMPARE(watch.Shown(), std::vector<int>({ 5 }));
+    state.AskForEntry(1000); // past the end: the last entry, as typed
+    QCOMPARE(form.MaskEdit1->text(), QString("00019"));
+    state.AskForEntry(-3);
+    QCOMPARE(form.IndexOffset(), 0);
+
+    QVERIFY(form.Magnifier() == nullptr);
+    state.AskForMagnifier();
+    QVERIFY(form.Magnifier1->isChecked());
+    QVERIFY(form.Magnifier() != nullptr && form.Magnifier()->isVisible());
+    state.AskForMagnifier(); // already open: stays open
+    QVERIFY(form.Magnifier()->isVisible());
+    state.AskForEntry(4);
+    QTRY_COMPARE(form.Magnifier()->ImageIndexOffset(), 4 * 16);
 }
 
 void MagnifierSharedStateTest::NoFilesSaysSo()
