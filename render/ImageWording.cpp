@@ -68,17 +68,17 @@ std::vector<std::string> ImageNotes(const WholeImage& image)
     const ImageRect canvas = image.Canvas();
     if (image.DecodeCut()) {
         if (image.Kind() == EntryKind::RunLength)
-            notes.push_back("The image is cut: only the first " + std::to_string(canvas.Height)
+            notes.emplace_back("The image is cut: only the first " + std::to_string(canvas.Height)
                 + " of its " + std::to_string(image.RowCount()) + " rows are decoded.");
         else
-            notes.push_back("The image is cut: only " + std::to_string(canvas.Width) + " \u00D7 "
+            notes.emplace_back("The image is cut: only " + std::to_string(canvas.Width) + " \u00D7 "
                 + std::to_string(canvas.Height) + " of its " + std::to_string(image.Entry().Width)
                 + " \u00D7 " + std::to_string(image.Entry().Height) + " pixels are decoded.");
     } else if (image.ShownCut() && image.HotSpotShown()) {
-        notes.push_back("The image is cut: its box reaches beyond what is shown.");
+        notes.emplace_back("The image is cut: its box reaches beyond what is shown.");
     }
     if (image.Painted().IsEmpty())
-        notes.push_back("This image paints no pixels.");
+        notes.emplace_back("This image paints no pixels.");
     return notes;
 }
 
