@@ -215,8 +215,9 @@ void TMagnifier::UpdateLayout(std::optional<QPointF> keepHotSpotAt)
 
 // The notes under the picture: what the decode and the bounds left out, and where the hot
 // spot is when the window does not show it. Read again whenever the view scrolls.
-void TMagnifier::UpdateNotes()
+void TMagnifier::UpdateNotes(bool mayHide)
 {
+    Canvas->SetViewRect(VisibleCanvasRect());
     QStringList notes = m_imageNotes;
     bool mayScrollAway = false;
     if (ScrollArea->isVisibleTo(this) && m_image.Draws()) {
@@ -234,14 +235,16 @@ void TMagnifier::UpdateNotes()
     if (NoteLabel->text() != text)
         NoteLabel->setText(text);
     // While scrolling can take the hot spot out of view and back, the note keeps its room, so
-    // that the view does not jump under a dragged scroll bar when it comes and goes.
-    NoteLabel->setVisible(!notes.isEmpty() || mayScrollAway);
+    // that the view does not jump under a dragged scroll bar when it comes and goes. A view
+    // that moved never hides it: hiding it would resize the view, which moves it again.
+    const bool show = !notes.isEmpty() || mayScrollAway;
+    if (show || mayHide)
+        NoteLabel->setVisible(show);
 }
 
 void TMagnifier::ViewMoved()
 {
-    Canvas->update();
-    UpdateNotes();
+    UpdateNotes(false);
 }
 
 bool TMagnifier::eventFilter(QObject* watched, QEvent* event)

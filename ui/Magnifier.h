@@ -99,7 +99,7 @@ private:
     void DecodeIfNeeded();
     void UpdateColours();
     void UpdateLayout(std::optional<QPointF> keepHotSpotAt);
-    void UpdateNotes();
+    void UpdateNotes(bool mayHide = true);
     void ViewMoved();
     void UpdateReadout();
     bool PictureInView() const;

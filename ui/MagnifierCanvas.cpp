@@ -62,6 +62,14 @@ void MagnifierCanvas::SetCursorPixel(std::optional<ImagePixel> pixel)
     update();
 }
 
+void MagnifierCanvas::SetViewRect(const QRect& view)
+{
+    if (view == m_view)
+        return;
+    m_view = view;
+    update();
+}
+
 int MagnifierCanvas::DevicePixelsPerPixel(int zoom, double devicePixelRatio)
 {
     return std::max(1, static_cast<int>(std::lround(zoom * devicePixelRatio)));
@@ -178,7 +186,7 @@ void MagnifierCanvas::PaintHotSpotArrow(QPainter& painter, const QPoint& origin)
 {
     if (!m_image || !m_image->Draws() || !m_overlays.HotSpot)
         return;
-    const QRect visible = visibleRegion().boundingRect();
+    const QRect visible = m_view.intersected(rect());
     if (visible.isEmpty())
         return;
     const ImagePixel hotSpot { m_image->HotSpotX(), m_image->HotSpotY() };

@@ -44,6 +44,9 @@ public:
     void SetZoom(int factor);
     void SetOverlays(const Overlays& overlays);
     void SetCursorPixel(std::optional<ImagePixel> pixel);
+    // The part of the canvas its window shows (canvas coordinates), for the arrow to a hot
+    // spot out of view.
+    void SetViewRect(const QRect& view);
 
     int Zoom() const { return m_zoom; }
     // Device pixels per image pixel at the widget's screen scale: round(zoom x scale).
@@ -87,6 +90,7 @@ private:
     int m_zoom = 1;
     Overlays m_overlays;
     std::optional<ImagePixel> m_cursor;
+    QRect m_view;
     QImage m_buffer; // the device pixels of a paint, reused
     int m_wheelAngle = 0; // Ctrl + wheel rotation not yet a whole notch
 };
