@@ -2,6 +2,8 @@
 
 #include "About.h"
 #include "ColorBox.h"
+#include "FolderChooser.h"
+#include "FolderNames.h"
 #include "FormFont.h"
 #include "FormLayout.h"
 #include "Icons.h"
@@ -19,8 +21,6 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
@@ -114,8 +114,7 @@ TMainForm::TMainForm(std::unique_ptr<gamedata::GameHost> host, QWidget* parent)
     , m_host(std::move(host))
 {
     m_chooseFolder = [this](const QString& startFolder) {
-        return QFileDialog::getExistingDirectory(
-            this, QStringLiteral("Open Game Folder"), startFolder);
+        return ChooseFolder(this, QStringLiteral("Open Game Folder"), startFolder);
     };
     CreateControls();
     ConnectHandlers();
@@ -507,8 +506,7 @@ void TMainForm::dropEvent(QDropEvent* event)
 {
     if (!AcceptAsCopy(event))
         return;
-    const QFileInfo dropped(DraggedPaths(event->mimeData()).front());
-    const QString folder = dropped.isDir() ? dropped.absoluteFilePath() : dropped.absolutePath();
+    const QString folder = DroppedFolder(DraggedPaths(event->mimeData()).front());
     // Opened once the drop is over: the program the drag came from waits for the drop to
     // end, and must not be kept waiting behind a message box.
     QMetaObject::invokeMethod(
@@ -518,6 +516,10 @@ void TMainForm::dropEvent(QDropEvent* event)
 // The chosen folder's files replace the open ones as a whole, or nothing changes at all.
 void TMainForm::OpenGameFolder(const QString& folder)
 {
+    if (const QString problem = FolderNameProblem(folder); !problem.isEmpty()) {
+        ShowInformation(problem);
+        return;
+    }
     gamedata::GameFiles files = gamedata::OpenChosenFolder(HostPath(folder));
     if (!files.FilesLoaded) {
         ShowInformation(
