@@ -39,8 +39,9 @@ bool IsBelow(const QString& path, const QString& root)
     return path == root || path.startsWith(root + u'/');
 }
 
-// The mounted volumes a user keeps files on: block devices, not the system's own mounts
-// (the root, /boot) or the read-only images that packages come in.
+// The mounted volumes a user keeps files on: folders on block devices, not the system's own
+// mounts (the root, /boot), the read-only images that packages come in or single files
+// mounted into a container.
 QList<QStorageInfo> UserVolumes()
 {
     QList<QStorageInfo> volumes;
@@ -48,7 +49,7 @@ QList<QStorageInfo> UserVolumes()
         const QString root = volume.rootPath();
         if (!volume.isValid() || !volume.isReady() || volume.isRoot()
             || !volume.device().startsWith("/dev/") || volume.fileSystemType() == "squashfs"
-            || IsBelow(root, QStringLiteral("/boot")))
+            || IsBelow(root, QStringLiteral("/boot")) || !QFileInfo(root).isDir())
             continue;
         volumes << volume;
     }
