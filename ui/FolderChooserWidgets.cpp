@@ -1,7 +1,7 @@
 // The folder dialog where the platform has none that stores nothing: Qt's QFileDialog
 // saves its state in the user's QtProject settings when it goes, and a desktop's portal
-// hands the request to its own file chooser, which keeps its last folder and history in
-// the desktop's settings.
+// hands the request to the desktop's own file chooser, which keeps its state in the
+// desktop's settings.
 #include "FolderChooser.h"
 #include "FolderDialog.h"
 
