@@ -2,9 +2,11 @@
 #include <GameHost.h>
 #include <Main.h>
 #include <QApplication>
+#include <SessionBus.h>
 
 int main(int argc, char* argv[])
 {
+    KeepFromStartingASessionBus();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Spriteglass"));
     // Desktops match the running window to its .desktop file (and so to its icon) by this.

@@ -4,6 +4,10 @@
 
 #include <vector>
 
+#ifdef _WIN32
+#include "Win32Text.h"
+#endif
+
 namespace fs = std::filesystem;
 
 namespace gamedata {
@@ -123,8 +127,12 @@ std::optional<std::string> IniValue(std::string_view text)
 
 std::string Utf8Path(const fs::path& path)
 {
-    const std::u8string text = path.u8string();
-    return { text.begin(), text.end() };
+#ifdef _WIN32
+    // Not u8string(), which throws on a name that is not valid UTF-16.
+    return WideToUtf8(path.native());
+#else
+    return path.native();
+#endif
 }
 
 GameFiles OpenGameFolder(const fs::path& root)

@@ -73,7 +73,9 @@ GameFiles OpenGameFolder(const std::filesystem::path& root);
 // graphics file is missing beside it, or the reason a file cannot be read.
 GameFiles OpenChosenFolder(const std::filesystem::path& folder);
 
-// A host path as UTF-8 text.
+// A host path as UTF-8 text, to be shown. It never fails: on Windows, where names may hold
+// unpaired UTF-16 surrogates, each of those becomes U+FFFD; elsewhere the name's bytes are
+// taken as they are.
 std::string Utf8Path(const std::filesystem::path& path);
 
 } // namespace gamedata

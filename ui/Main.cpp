@@ -1,6 +1,7 @@
 #include "Main.h"
 
 #include "About.h"
+#include "FolderChooser.h"
 #include "FormLayout.h"
 #include "IndexField.h"
 #include "Magnifier.h"
@@ -8,7 +9,6 @@
 #include <GameFiles.h>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QLayout>
 #include <QMessageBox>
 #include <QPalette>
@@ -21,8 +21,7 @@ TMainForm::TMainForm(std::unique_ptr<gamedata::GameHost> host, QWidget* parent)
     , m_host(std::move(host))
 {
     m_chooseFolder = [this](const QString& startFolder) {
-        return QFileDialog::getExistingDirectory(
-            this, QStringLiteral("Open Game Folder"), startFolder);
+        return ChooseFolder(this, QStringLiteral("Open Game Folder"), startFolder);
     };
     CreateControls();
     ConnectHandlers();

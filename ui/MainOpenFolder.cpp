@@ -1,5 +1,6 @@
 // Opening the game's files by hand: a folder chosen from the File menu or dropped onto the
 // window replaces the open files as a whole.
+#include "FolderNames.h"
 #include "IndexField.h"
 #include "Main.h"
 #include "ViewBox.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QToolButton>
 #include <QUrl>
@@ -94,8 +94,7 @@ void TMainForm::dropEvent(QDropEvent* event)
 {
     if (!AcceptAsCopy(event))
         return;
-    const QFileInfo dropped(DraggedPaths(event->mimeData()).front());
-    const QString folder = dropped.isDir() ? dropped.absoluteFilePath() : dropped.absolutePath();
+    const QString folder = DroppedFolder(DraggedPaths(event->mimeData()).front());
     // Opened once the drop is over: the program the drag came from waits for the drop to
     // end, and must not be kept waiting behind a message box.
     QMetaObject::invokeMethod(
@@ -105,6 +104,10 @@ void TMainForm::dropEvent(QDropEvent* event)
 // The chosen folder's files replace the open ones as a whole, or nothing changes at all.
 void TMainForm::OpenGameFolder(const QString& folder)
 {
+    if (const QString problem = FolderNameProblem(folder); !problem.isEmpty()) {
+        ShowInformation(problem);
+        return;
+    }
     gamedata::GameFiles files = gamedata::OpenChosenFolder(HostPath(folder));
     if (!files.FilesLoaded) {
         ShowInformation(

@@ -5,6 +5,7 @@
 #include <GameFolders.h>
 #include <SpecialFiles.h>
 #include <TempDir.h>
+#include <fstream>
 #include <gtest/gtest.h>
 
 using namespace gamedata;
@@ -176,6 +177,35 @@ TEST(GameFolders, AChosenFolderThatDoesNotHoldTheGameSaysWhy)
         EXPECT_EQ(files.Problem, c.problem);
         EXPECT_EQ(ProblemMessage(files.Problem, files.ProblemDetail), c.message);
     }
+}
+
+// The paths found are kept as UTF-8 text for the window to show; a name that is not text
+// never throws on the way. Windows allows unpaired UTF-16 surrogates in names: each becomes
+// U+FFFD. Elsewhere a name is bytes, kept as they are.
+TEST(GameFolders, PathsAsTextWhateverTheNames)
+{
+#ifdef _WIN32
+    EXPECT_EQ(Utf8Path(fs::path(std::wstring(L"C:\\Park") + wchar_t(0xD800) + L"\\Data")),
+        "C:\\Park\xEF\xBF\xBD\\Data");
+    EXPECT_EQ(Utf8Path(fs::path(std::wstring(L"C:\\") + wchar_t(0xDC00))), "C:\\\xEF\xBF\xBD");
+    EXPECT_EQ(Utf8Path(fs::path(L"C:\\\u00DCn\u00EF")), "C:\\\xC3\x9Cn\xC3\xAF");
+    const fs::path name = std::wstring(L"Park") + wchar_t(0xD800);
+#else
+    EXPECT_EQ(Utf8Path(fs::path("/games/Park\xFF/Data")), "/games/Park\xFF/Data");
+    const fs::path name = "Park\xFF";
+#endif
+    // A game in such a folder, where the file system allows the name.
+    TempDir dir;
+    std::error_code ec;
+    if (!fs::create_directories(dir.Path() / name / "Data", ec))
+        GTEST_SKIP() << "the file system takes no such name: " << ec.message();
+    std::ofstream(dir.Path() / name / "Data" / "csg1i.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(Index(2).data()), 32);
+    std::ofstream(dir.Path() / name / "Data" / "csg1.dat", std::ios::binary).write("\1\2\3", 3);
+    const GameFiles files = OpenChosenFolder(dir.Path() / name);
+    ASSERT_TRUE(files.FilesLoaded) << ProblemMessage(files.Problem, files.ProblemDetail);
+    EXPECT_EQ(files.IndexStream.Size(), 32u);
+    EXPECT_EQ(files.IndexPath, Utf8Path(files.IndexHostPath));
 }
 
 // --- The search after the registry --------------------------------------------------------

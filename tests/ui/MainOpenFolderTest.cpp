@@ -7,7 +7,6 @@
 #include <GameFiles.h>
 #include <IndexField.h>
 #include <QDir>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
@@ -18,6 +17,9 @@
 
 #ifdef __linux__
 #include <unistd.h>
+#endif
+#ifndef Q_OS_WIN
+#include <FolderDialog.h>
 #endif
 
 using namespace fixture;
@@ -220,6 +222,8 @@ private slots:
     void DropsThatAreNotLocalFilesAreRefused();
     void AFailedOpenChangesNothing_data();
     void AFailedOpenChangesNothing();
+    void ANameThatIsNotText_data();
+    void ANameThatIsNotText();
     void OpenDuringAScan();
 };
 
@@ -314,6 +318,10 @@ void MainOpenFolderTest::TheViewIsRepaintedAtOnce()
 // folder chosen in it.
 void MainOpenFolderTest::ThePlatformsDialog()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows shows the shell's own folder picker, which needs a display: "
+          "SessionWritesNothingTest drives it under Xvfb");
+#else
     testsupport::TempDir dir;
     const QString other = WriteGameFolder(dir, "Other Game", OtherSet(5));
     TMainForm form(InstallGame(dir, SmallSet(8)));
@@ -323,12 +331,12 @@ void MainOpenFolderTest::ThePlatformsDialog()
     bool answered = false;
     QTimer answer;
     connect(&answer, &QTimer::timeout, &answer, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<FolderDialog*>(QApplication::activeModalWidget());
         if (!dialog || answered)
             return;
         answered = true;
-        startedIn = dialog->directory().absolutePath();
-        dialog->setDirectory(other);
+        startedIn = dialog->SelectedFolder();
+        dialog->ShowFolder(other);
         QMetaObject::invokeMethod(dialog, "accept");
     });
     answer.start(20);
@@ -336,6 +344,7 @@ void MainOpenFolderTest::ThePlatformsDialog()
     QVERIFY(answered);
     QCOMPARE(QDir(startedIn), QDir(Text(dir.Path() / "Data")));
     CheckOtherSetOpen(form, other);
+#endif
 }
 
 void MainOpenFolderTest::ACancelledDialogChangesNothing()
@@ -533,6 +542,59 @@ void MainOpenFolderTest::AFailedOpenChangesNothing()
 #endif
     QTest::mouseClick(form.SpeedButtonStepUp, Qt::LeftButton);
     QCOMPARE(form.MaskEdit1->text(), QString("00004"));
+}
+
+void MainOpenFolderTest::ANameThatIsNotText_data()
+{
+    QTest::addColumn<QString>("how");
+    for (const char* how : { "chosen", "dropped", "its file dropped" })
+        QTest::newRow(how) << how;
+}
+
+// A game in a folder whose name Qt and the file system do not read alike: on Windows a name
+// with an unpaired UTF-16 surrogate (which QUrl, and so a drop, carries as U+FFFD), elsewhere
+// bytes that are not UTF-8 (which Qt reads as U+FFFD). Chosen or dropped, it gives the
+// message box with the reason, and nothing changes.
+void MainOpenFolderTest::ANameThatIsNotText()
+{
+    QFETCH(QString, how);
+    Viewer viewer;
+    TMainForm& form = *viewer.Form;
+    const QString below = Text(viewer.Dir.Path());
+#ifdef Q_OS_WIN
+    const QString folder = below + "/Park" + QChar(0xD800); // as the shell's picker gives it
+    const QUrl url = QUrl::fromLocalFile(folder);
+    const QString shown = below + "/Park\uFFFD";
+    const QString reason = "its name holds unpaired UTF-16 surrogates, which are not text";
+#else
+    const std::string name = "Park\xFF";
+    const spritewriter::SpriteFileWriter game = OtherSet(5);
+    viewer.Dir.Write(name + "/Data/csg1i.dat", game.Index());
+    viewer.Dir.Write(name + "/Data/csg1.dat", game.Graphics());
+    const QByteArray bytes = QByteArray::fromStdString((viewer.Dir.Path() / name).native());
+    const QString folder = QFile::decodeName(bytes); // as the dialog lists it
+    QVERIFY(folder.endsWith("Park\uFFFD"));
+    const QUrl url = QUrl::fromEncoded("file://" + QUrl::toPercentEncoding(bytes, "/"));
+    const QString shown = folder;
+    const QString reason = "its name is not valid UTF-8";
+#endif
+    const QString file = how == "its file dropped" ? "/Data/csg1i.dat" : "";
+    const QString message = "Could not open \"" + QDir::toNativeSeparators(shown + file) + "\" ("
+        + reason + ") - cannot load graphics files.";
+    const Snapshot before(form);
+    MessageBoxWatch messages;
+    if (how == "chosen") {
+        viewer.OpenWithKeys(folder);
+    } else {
+        Drag drag({ file.isEmpty() ? url : QUrl(url.toString() + file) });
+        QVERIFY(drag.DropOn(&form));
+        QTRY_COMPARE(messages.Boxes.size(), size_t(1));
+    }
+    QCOMPARE(messages.Boxes.size(), size_t(1));
+    QCOMPARE(messages.Boxes[0].Title, QString("Information"));
+    QCOMPARE(messages.Boxes[0].Text, message);
+    QTest::qWait(20);
+    QVERIFY(Snapshot(form) == before);
 }
 
 // An open while Scan Up runs (from the event processing between two of its entries):

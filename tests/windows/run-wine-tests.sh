@@ -191,6 +191,9 @@ done
 # The window's QtTest programs, on Qt's offscreen platform (linked into each program).
 for program in "$tests"/ui/*Test.exe; do
     [ -e "$program" ] || continue
+    # The whole session shows the shell's folder picker, which needs a display: it runs
+    # with the window tests (run-wine-window-tests.sh).
+    [ "$(basename "$program")" = SessionWritesNothingTest.exe ] && continue
     run_qtest "$(basename "$program" .exe)" "$program"
 done
 # The fuzz targets' saved inputs (Z: is the host's root, so host paths work as they are).

@@ -5,8 +5,9 @@
 #   tests/windows/run-wine-window-tests.sh build/windows-cross build/release
 # The game's key is written with Wine's reg.exe into the 32-bit view, where the game's
 # installer writes it (wine-demo-prefix.sh). Screenshots, the Linux references and the program's output are kept
-# in build/wine-window/ so that a failure can be looked at. Exits non-zero when anything
-# fails.
+# in build/wine-window/ so that a failure can be looked at. The whole-session test, which
+# needs a display for the shell's folder picker, runs here too. Exits non-zero when
+# anything fails.
 set -euo pipefail
 
 # shellcheck source=wine-demo-prefix.sh
@@ -165,6 +166,21 @@ for check in MainStartupTest:LabelsClearOfOtherControls AboutTest:labelsFitTheir
         fail "${check%%:*}" "${check/:/::} did not pass with the windows platform"
     fi
 done
+
+# A whole session, with the shell's own folder picker cancelled and then used, on the
+# windows platform: nothing in the user's profile or registry may change, and the user's
+# QtProject settings (where Qt's own file dialog would keep its state) hold no key. The test
+# prints what the session wrote.
+echo "== a whole session writes nothing"
+log="$out/SessionWritesNothingTest.txt"
+if timeout 300 wine "$windows_build/tests/ui/SessionWritesNothingTest.exe" -platform windows \
+    -o "Z:$log,txt" >/dev/null 2>&1 && grep -qE '^Totals: [1-9][0-9]* passed, 0 failed, 0 skipped' "$log"; then
+    sed -n 's/^QINFO *: [^ ]* /    /p' "$log"
+    echo "ok: SessionWritesNothingTest"
+else
+    cat "$log" 2>/dev/null || true
+    fail SessionWritesNothingTest "the whole session wrote into the profile or the registry, or did not run"
+fi
 
 echo "== start-up without the game's key"
 wine reg delete "$game_key" /reg:32 /f >/dev/null

@@ -13,14 +13,20 @@ run_under_xvfb() {
 # Makes a throw-away Wine prefix (WINEPREFIX) with Wine's server kept running, and writes
 # the demo installation into $demo with the Linux build's generator, its game folder onto
 # the prefix's drive C:, and the game's key ($game_key) into the 32-bit view, where the
-# game's installer writes it, naming the folders as that installer does.
+# game's installer writes it, naming the folders as that installer does. The prefix gets a
+# home of its own (HOME, $wine_home): Wine links the profile's Documents, Desktop and the
+# like to the home's folders, and a test that looks through the profile must not walk into
+# the user's own.
 #   make_demo_prefix LINUX_BUILD_DIR
-# remove_demo_prefix ends Wine's server and removes both folders.
+# remove_demo_prefix ends Wine's server and removes the three folders.
 make_demo_prefix() {
     export WINEPREFIX WINEARCH=win64 WINEDEBUG=-all
     export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko installer prompts
     WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/spriteglass-wine.XXXXXX")
     demo=$(mktemp -d "${TMPDIR:-/tmp}/spriteglass-demo.XXXXXX")
+    wine_home=$(mktemp -d "${TMPDIR:-/tmp}/spriteglass-wine-home.XXXXXX")
+    export HOME=$wine_home
+    unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_DOCUMENTS_DIR
     local started=$SECONDS
     wineserver -p
     wineboot -i >/dev/null 2>&1
@@ -36,5 +42,5 @@ make_demo_prefix() {
 
 remove_demo_prefix() {
     wineserver -k 2>/dev/null || true
-    rm -rf "$WINEPREFIX" "$demo"
+    rm -rf "$WINEPREFIX" "$demo" "${wine_home:-}"
 }
