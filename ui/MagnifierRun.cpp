@@ -129,8 +129,8 @@ void TMagnifier::StepFrame(int steps)
     Playback->Step(steps);
 }
 
-// Where image pixel (0, 0) of what is on screen lies in run coordinates: the pixel cursor
-// keeps its spot on the screen from one to the next.
+// Where image pixel (0, 0) of what is on screen lies in run coordinates: the pixel cursor and
+// the pixel pointed at keep their spot on the screen from one to the next.
 std::array<int64_t, 2> TMagnifier::RunPlaceOnScreen() const
 {
     if (InRun())
@@ -141,10 +141,13 @@ std::array<int64_t, 2> TMagnifier::RunPlaceOnScreen() const
 void TMagnifier::KeepCursorFrom(std::array<int64_t, 2> place)
 {
     const std::array<int64_t, 2> now = RunPlaceOnScreen();
-    if (m_cursor)
-        m_cursor = ImagePixel { m_cursor->X + place[0] - now[0], m_cursor->Y + place[1] - now[1] };
-    if (m_cursor && !Canvas->ShownArea().Contains(m_cursor->X, m_cursor->Y))
-        m_cursor.reset();
+    const render::ImageRect shown = Canvas->ShownArea();
+    for (std::optional<ImagePixel>* pixel : { &m_cursor, &m_hovered }) {
+        if (*pixel)
+            **pixel = { (*pixel)->X + place[0] - now[0], (*pixel)->Y + place[1] - now[1] };
+        if (*pixel && !shown.Contains((*pixel)->X, (*pixel)->Y))
+            pixel->reset();
+    }
     Canvas->SetCursorPixel(m_cursor);
     if (Canvas->underMouse())
         m_hovered = Canvas->PixelAt(Canvas->mapFromGlobal(QCursor::pos()));
