@@ -187,7 +187,7 @@ void MagnifierCanvas::paintEvent(QPaintEvent* event)
 // the view's centre to it.
 void MagnifierCanvas::PaintHotSpotArrow(QPainter& painter, const QPoint& origin)
 {
-    if (m_scene.Image == nullptr || !m_scene.Image->Draws() || !m_overlays.HotSpot)
+    if (m_scene.Image == nullptr || !m_overlays.HotSpot)
         return;
     const QRect visible = visibleRegion().boundingRect();
     if (visible.isEmpty())
