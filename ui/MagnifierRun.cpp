@@ -133,9 +133,10 @@ void TMagnifier::StepFrame(int steps)
 // the pixel pointed at keep their spot on the screen from one to the next.
 std::array<int64_t, 2> TMagnifier::RunPlaceOnScreen() const
 {
-    if (InRun())
-        return { Canvas->Scene().X, Canvas->Scene().Y };
-    return { render::RunX(m_image.Entry()), render::RunY(m_image.Entry()) };
+    const render::FrameScene& scene = Canvas->Scene();
+    if (scene.Image == &m_image)
+        return { render::RunX(m_image.Entry()), render::RunY(m_image.Entry()) };
+    return { scene.X, scene.Y };
 }
 
 void TMagnifier::KeepCursorFrom(std::array<int64_t, 2> place)
@@ -156,17 +157,15 @@ void TMagnifier::KeepCursorFrom(std::array<int64_t, 2> place)
 void TMagnifier::BeginRun(int frame)
 {
     const bool wasInRun = InRun();
-    if (!wasInRun)
-        m_runHotSpotAt = HotSpotInViewport();
+    m_runHotSpotAt = HotSpotInViewport();
     // Until the new run is prepared the window shows the main window's entry; the canvas lets
     // go of the old run's frames first.
     const std::array<int64_t, 2> place = RunPlaceOnScreen();
     Canvas->SetImage(&m_image);
+    KeepCursorFrom(place);
     Playback->Begin(FramesBox->value(), frame);
-    if (wasInRun && !InRun()) {
-        KeepCursorFrom(place);
+    if (wasInRun && !InRun())
         UpdateLayout(std::nullopt);
-    }
     UpdateFrameLabel();
 }
 
@@ -175,8 +174,7 @@ void TMagnifier::BeginRun(int frame)
 void TMagnifier::RunPrepared()
 {
     const std::optional<QPointF> hotSpotAt = m_runHotSpotAt;
-    const std::array<int64_t, 2> place
-        = { render::RunX(m_image.Entry()), render::RunY(m_image.Entry()) };
+    const std::array<int64_t, 2> place = RunPlaceOnScreen();
     Canvas->SetScene(RunScene());
     KeepCursorFrom(place);
     UpdateFrameLabel();

@@ -249,6 +249,10 @@ void MagnifierPlaybackTest::ReadoutNamesTheFramesEntry()
     QCOMPARE(m.Mag->CursorPixel(), (ImagePixel { 3, 2 }));
     QVERIFY2(m.Mag->ReadoutLabel->text().startsWith("entry 00011: x 3, y 2 (hot spot +1, 0): "),
         qPrintable(m.Mag->ReadoutLabel->text()));
+    // A run begun anew (another number of frames) keeps the frame and the cursor's spot.
+    m.Mag->FramesBox->setValue(4);
+    QCOMPARE(m.Mag->Playback->FrameEntry(), 11);
+    QCOMPARE(m.Mag->CursorPixel(), (ImagePixel { 3, 2 }));
     const render::PixelInfo info = render::DescribePixel(
         m.Mag->ImageOnScreen(), 3, 2, m.Form->ViewRemap(), m.Form->GamePalette());
     QVERIFY(m.Mag->ReadoutLabel->text().endsWith(
