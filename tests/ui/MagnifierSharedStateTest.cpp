@@ -252,6 +252,9 @@ void MagnifierSharedStateTest::FitFitsThePictureNotTheReachToTheHotSpot()
 
 void MagnifierSharedStateTest::NoFilesSaysSo()
 {
+    // The folder outlives the window, which holds its files open to the end (Windows deletes
+    // no open file).
+    testsupport::TempDir dir;
     MessageBoxWatch boxes;
     auto host = std::make_unique<testsupport::FakeGameHost>();
     host->KeyExists = false;
@@ -270,7 +273,6 @@ void MagnifierSharedStateTest::NoFilesSaysSo()
     QVERIFY(!mag->MessageLabel->text().contains("Flags"));
 
     // Opening a folder then shows its entry 0.
-    testsupport::TempDir dir;
     const QString folder = WriteGameFolder(dir, "Game", SquareSet(20));
     form.SetFolderChooser([&](const QString&) { return folder; });
     form.OpenGameFolder1->trigger();
