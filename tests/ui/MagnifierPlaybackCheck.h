@@ -37,8 +37,9 @@ inline spritewriter::Picture FramePicture(int width, int height, int seed)
 //   1: plain 10 x 8 at -5, -4          5: Flags 2, draws nothing
 //   2: run-length 14 x 6 at -12, -2     6: run-length 8 x 8 at -2, 3
 //   3: plain 6 x 12 at 2, -10           7: plain 12 x 3 at -20, 6
-//   4: palette (236 from 10)            8: plain 5 x 5 at -2, -2
-//   9 to 11: plain 3 x 3 at 0, -1, -2 (the index's last three entries)
+//   4: palette (236 from 10)            8: plain 5 x 5 at -2, -2, its data running past the
+//                                          end of the file after 9 bytes
+//   9 to 11: plain 3 x 3 at 0, -1, -2 (the index's last three entries, the file's last data)
 inline spritewriter::SpriteFileWriter PlaybackSet()
 {
     spritewriter::SpriteFileWriter writer;
@@ -63,7 +64,9 @@ inline spritewriter::SpriteFileWriter PlaybackSet()
     writer.Add({ 0, 2, 2, 0, 0, 2 }, spritewriter::EncodePlain(spritewriter::Picture(2, 2, 5)));
     runs(8, 8, -2, 3);
     plain(12, 3, -20, 6);
-    plain(5, 5, -2, -2);
+    // Entry 8 starts at entry 11's 9 bytes, the last of the file: its data runs past the end.
+    writer.AddRecord({ static_cast<uint32_t>(writer.Graphics().size() + 18), 5, 5, -2, -2,
+        gamedata::kFlagsPlain });
     plain(3, 3, 0, 0);
     plain(3, 3, -1, -1);
     plain(3, 3, -2, -2);
@@ -104,10 +107,11 @@ inline std::optional<QRgb> PaintedAt(
     return a;
 }
 
-// Plays the run from entry 1 frame by frame ("."), at `zoom`, with and without the ghost:
-// the hot spot stays on one spot of the screen, the canvas keeps its size and scroll, and
-// every device pixel is the renderer's colour of the frame there, or the ghost of the frame
-// before it where the frame paints nothing, or the background.
+// Plays the run from entry 1 frame by frame ("."), at 3x, with and without the ghost: the
+// hot spot stays on one spot of the screen, the canvas keeps its size and scroll, and every
+// device pixel is the renderer's colour of the frame there (a frame whose data runs past the
+// end as far as it goes), or the ghost of the frame before it where the frame paints
+// nothing, or the background.
 inline void CheckRunOnItsHotSpot(double scale)
 {
     Magnified m(PlaybackSet());
@@ -160,6 +164,8 @@ inline void CheckRunOnItsHotSpot(double scale)
             QCOMPARE(m.Mag->Canvas->size(), canvasSize);
             QCOMPARE(m.Mag->VisibleCanvasRect(), visible);
 
+            if (entry == 8) // 9 bytes: row 0 and 4 pixels of row 1
+                QCOMPARE(m.Mag->ImageOnScreen().Painted(), (render::ImageRect { 0, 0, 5, 2 }));
             const int64_t before = entry == 1 ? 8 : entry - 1;
             const RenderedFrame frame(*m.Form, entry, background);
             const RenderedFrame frameOther(*m.Form, entry, other);
