@@ -75,10 +75,10 @@ std::vector<std::string> ImageNotes(const WholeImage& image)
                 + std::to_string(canvas.Height) + " of its " + std::to_string(image.Entry().Width)
                 + " \u00D7 " + std::to_string(image.Entry().Height) + " pixels are decoded.");
     } else if (image.ShownCut() && image.HotSpotShown()) {
-        notes.push_back("The image is cut: its box reaches beyond what is shown.");
+        notes.emplace_back("The image is cut: its box reaches beyond what is shown.");
     }
     if (image.Painted().IsEmpty())
-        notes.push_back("This image paints no pixels.");
+        notes.emplace_back("This image paints no pixels.");
     return notes;
 }
 
