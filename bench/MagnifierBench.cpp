@@ -9,7 +9,11 @@
 //                    off-screen image;
 //   readout:         one mouse move over the canvas: the pixel found, its line written, and
 //                    the events that follow processed (the line's repaint);
-//   hostile zoom:    one change of factor, with its repaint, on a 65535 x 65535 entry.
+//   hostile zoom:    one change of factor, with its repaint, on a 65535 x 65535 entry;
+//   playback:        a run of 8 entries from the largest one played at 60 frames per second
+//                    at 8x for 10 s: the canvas's paints and the frames shown counted (600
+//                    due), the decodes during the loops, and one frame's repaint (with and
+//                    without the ghost) beside the main view's paint.
 //
 // Each figure is the median of several batches. Run it on the platform to measure
 // (QT_QPA_PLATFORM=offscreen, or under Xvfb).
@@ -19,11 +23,17 @@
 #include <IndexEntry.h>
 #include <IndexField.h>
 #include <Magnifier.h>
+#include <MagnifierPlayback.h>
 #include <Main.h>
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 #include <SpriteWriter.h>
 #include <TempFolder.h>
@@ -154,6 +164,49 @@ int main(int argc, char** argv)
     const int decodesDuringMoves = mag.DecodeCount() - decodesBefore;
     std::printf("readout line after the moves: %s\n", qPrintable(mag.ReadoutLabel->text()));
 
+    // The run from the largest entry, played for 10 s at 60 frames per second at 8x.
+    mag.SpeedBox->setValue(60);
+    mag.FramesBox->setValue(8);
+    mag.PlayButton->setChecked(true);
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!mag.Playback->Ready() && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    if (!mag.InRun() || mag.Zoom() != 8) {
+        std::fprintf(stderr, "the run did not start at 8x\n");
+        return 1;
+    }
+    const int playDecodes = mag.Playback->DecodeCount();
+    const int paintsBefore = mag.Canvas->PaintCount();
+    const int shownBefore = mag.Playback->FramesShown();
+    QElapsedTimer played;
+    played.start();
+    {
+        QEventLoop loop;
+        QTimer::singleShot(10'000, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    const double playedSeconds = static_cast<double>(played.nsecsElapsed()) * 1e-9;
+    const int paints = mag.Canvas->PaintCount() - paintsBefore;
+    const int framesShown = mag.Playback->FramesShown() - shownBefore;
+    const int loopDecodes = mag.Playback->DecodeCount() - playDecodes;
+    std::printf("playback: run of %d entries from %d, canvas %d x %d at 8x, %zu KiB of frames "
+                "kept; %.3f s played\n",
+        mag.Playback->Entries().Count, entry, mag.Canvas->width(), mag.Canvas->height(),
+        mag.Playback->CachedBytes() / 1024, playedSeconds);
+    mag.PlayButton->setChecked(false);
+    QCoreApplication::processEvents();
+    const double framePaint = Microseconds(kBatches, 100, [&](int) { mag.Canvas->repaint(); });
+    mag.GhostCheck->setChecked(true);
+    const double ghostPaint = Microseconds(kBatches, 100, [&](int) { mag.Canvas->repaint(); });
+    mag.GhostCheck->setChecked(false);
+    const double frameStep = Microseconds(kBatches, 100, [&](int) {
+        mag.StepFrame(1);
+        mag.Canvas->repaint();
+    });
+
     // A hostile entry, 65535 x 65535 over 8 MiB of data, in an installation of its own: one
     // change of factor and the repaint it brings, going through all sixteen.
     double hostileZoom = 0;
@@ -206,7 +259,14 @@ int main(int argc, char** argv)
     row("(events processed with nothing to do)", idle);
     row("hostile 65535 x 65535: whole-image decode", hostileDecode);
     row("hostile 65535 x 65535: zoom change + repaint", hostileZoom);
+    row("playback: frame repaint at 8x (its window)", framePaint);
+    row("playback: frame repaint at 8x with the ghost", ghostPaint);
+    row("playback: step to the next frame + repaint", frameStep);
     std::printf("decodes during 1000 mouse moves: %d\n", decodesDuringMoves);
     std::printf("60 Hz frame: 16667 us; repaint at 8x uses %.1f%% of it\n", repaint / 166.67);
+    std::printf("playback at 60 frames per second for %.3f s: %d canvas paints, %d frames shown "
+                "(%.1f%% of the %.0f due), %d decodes during the loops\n",
+        playedSeconds, paints, framesShown, 100.0 * framesShown / (60 * playedSeconds),
+        60 * playedSeconds, loopDecodes);
     return 0;
 }

@@ -1,7 +1,9 @@
 #include "Magnifier.h"
 
+#include "MagnifierPlayback.h"
 #include "ViewerState.h"
 
+#include <FrameScene.h>
 #include <ImageWording.h>
 #include <QAccessible>
 #include <QApplication>
@@ -13,11 +15,14 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
+#include <QToolButton>
 #include <QWindow>
 #include <RemapColors.h>
 #include <ViewSurface.h>
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -75,6 +80,7 @@ qint64 TMagnifier::FrameNanoseconds() const
 
 void TMagnifier::EntryShown()
 {
+    EndRun();
     m_entryDirty = true;
     ScheduleRefresh();
 }
@@ -83,6 +89,7 @@ void TMagnifier::EntryShown()
 // entry's offset and record are the same.
 void TMagnifier::FilesReplaced()
 {
+    EndRun();
     m_imageValid = false;
     m_entryDirty = true;
     ScheduleRefresh();
@@ -90,6 +97,7 @@ void TMagnifier::FilesReplaced()
 
 void TMagnifier::ViewOptionsChanged()
 {
+    EndRun();
     m_coloursDirty = true;
     ScheduleRefresh();
 }
@@ -131,10 +139,8 @@ void TMagnifier::DecodeIfNeeded()
 
     // Where the old hot spot was in the viewport: the new one is put there too, so frames of
     // one animation stay in place.
-    std::optional<QPointF> hotSpotAt;
-    if (m_imageValid && m_image.Draws() && m_image.HotSpotShown())
-        hotSpotAt = Canvas->mapTo(
-            ScrollArea->viewport(), Canvas->CentreOf({ m_image.HotSpotX(), m_image.HotSpotY() }));
+    const std::optional<QPointF> hotSpotAt
+        = m_imageValid ? HotSpotInViewport() : std::optional<QPointF> {};
 
     m_image = render::DecodeWholeImage(entry, m_state.Graphics());
     m_imageValid = true;
@@ -155,15 +161,18 @@ void TMagnifier::UpdateColours()
     m_coloursDirty = false;
     const render::RemapSelection remap = m_state.Remap();
     const render::TGamePalette& palette = m_state.GamePalette();
-    std::array<uint32_t, render::WholeImage::kCodeCount> colours {};
+    const QColor background = m_state.Background();
+    const uint32_t backgroundPixel = background.rgb() | 0xFF000000u;
+    MagnifierCanvas::Colours colours {};
     for (int i = 0; i < 256; ++i) {
         const auto index = static_cast<uint8_t>(i);
         colours[index] = render::ViewSurface::ToPixel(
             render::PaletteColor(palette, render::RemapColor(index, remap)));
+        colours[render::kGhostCodeBase + index]
+            = render::GhostColour(colours[index], backgroundPixel);
     }
-    const QColor background = m_state.Background();
-    colours[render::WholeImage::kTransparentCode] = background.rgb() | 0xFF000000u;
-    colours[render::WholeImage::kBackgroundCode] = background.rgb() | 0xFF000000u;
+    colours[render::WholeImage::kTransparentCode] = backgroundPixel;
+    colours[render::WholeImage::kBackgroundCode] = backgroundPixel;
     m_overlayColour = OverlayColourOn(background);
     Canvas->SetColours(colours, m_overlayColour);
     QPalette viewport = ScrollArea->viewport()->palette();
@@ -174,19 +183,25 @@ void TMagnifier::UpdateColours()
 
 void TMagnifier::UpdateLayout(std::optional<QPointF> keepHotSpotAt)
 {
-    const bool draws = m_image.Draws() && m_state.FilesLoaded();
+    const bool inRun = InRun();
+    const bool draws = inRun || (m_image.Draws() && m_state.FilesLoaded());
     if (!draws)
         MessageLabel->setText(Text(render::NothingDrawnText(m_image, m_state.FilesLoaded())));
     MessageLabel->setAccessibleName(MessageLabel->text());
     ScrollArea->setVisible(draws);
     MessageLabel->setVisible(!draws);
     m_imageNotes.clear();
-    if (draws) {
+    if (draws && !inRun) { // a frame's notes are on its own line
         for (const std::string& note : render::ImageNotes(m_image))
             m_imageNotes << Text(note);
     }
+    for (QWidget* control : std::initializer_list<QWidget*> { PlayButton, FramesBox, SpeedBox })
+        control->setEnabled(m_state.FilesLoaded());
 
-    Canvas->SetImage(&m_image);
+    if (inRun)
+        Canvas->SetScene(RunScene());
+    else
+        Canvas->SetImage(&m_image);
     if (m_fitOnShow && isVisible()) {
         m_fitOnShow = false;
         layout()->activate();
@@ -197,9 +212,10 @@ void TMagnifier::UpdateLayout(std::optional<QPointF> keepHotSpotAt)
     Canvas->resize(Canvas->SizeFor(m_zoom));
     // Frames of one animation keep their hot spot where it was; but the picture itself is
     // never left out of view for it.
-    if (keepHotSpotAt && m_image.HotSpotShown())
-        ScrollToKeep(QPointF(static_cast<double>(m_image.HotSpotX()) + 0.5,
-                         static_cast<double>(m_image.HotSpotY()) + 0.5),
+    const render::WholeImage& image = ImageOnScreen();
+    if (keepHotSpotAt && Canvas->HotSpotShown())
+        ScrollToKeep(QPointF(static_cast<double>(image.HotSpotX()) + 0.5,
+                         static_cast<double>(image.HotSpotY()) + 0.5),
             *keepHotSpotAt);
     // The notes take their room first, so the view's size is known when the picture is
     // brought into it; a note about the hot spot that comes or goes with the scroll changes
@@ -219,17 +235,19 @@ void TMagnifier::UpdateNotes(bool mayHide)
 {
     Canvas->SetViewRect(VisibleCanvasRect());
     QStringList notes = m_imageNotes;
+    const render::WholeImage& image = ImageOnScreen();
     bool mayScrollAway = false;
-    if (ScrollArea->isVisibleTo(this) && m_image.Draws()) {
+    if (ScrollArea->isVisibleTo(this) && (InRun() || image.Draws())) {
         const bool arrow = HotSpotCheck->isChecked();
-        if (!m_image.HotSpotShown())
-            notes << Text(render::HotSpotNote(m_image, true, arrow));
-        else if (!VisibleCanvasRect().intersects(
-                     Canvas->RectOf({ m_image.HotSpotX(), m_image.HotSpotY() })))
-            notes << Text(render::HotSpotNote(m_image, false, arrow));
+        const bool beyond = !Canvas->HotSpotShown();
+        if (beyond
+            || !VisibleCanvasRect().intersects(
+                Canvas->RectOf({ image.HotSpotX(), image.HotSpotY() })))
+            notes << Text(InRun() ? render::RunHotSpotNote(beyond, arrow)
+                                  : render::HotSpotNote(image, beyond, arrow));
         const QSize room = ScrollArea->viewport()->size();
-        mayScrollAway = m_image.HotSpotShown()
-            && (Canvas->width() > room.width() || Canvas->height() > room.height());
+        mayScrollAway
+            = !beyond && (Canvas->width() > room.width() || Canvas->height() > room.height());
     }
     const QString text = notes.join(u' ');
     if (NoteLabel->text() != text)
@@ -261,10 +279,30 @@ QRect TMagnifier::VisibleCanvasRect() const
         .intersected(Canvas->rect());
 }
 
+// The picture of the entry, or of the whole run, in the coordinates of the image on screen.
+render::ImageRect TMagnifier::PictureOnScreen() const
+{
+    if (!InRun())
+        return m_image.Picture();
+    const render::ImageRect run = Playback->Geometry().Picture();
+    const render::FrameScene& scene = Canvas->Scene();
+    return { run.Left - scene.X, run.Top - scene.Y, run.Width, run.Height };
+}
+
+// Where the hot spot is in the viewport, when the canvas holds it.
+std::optional<QPointF> TMagnifier::HotSpotInViewport() const
+{
+    const render::WholeImage* image = Canvas->Scene().Image;
+    if (image == nullptr || !(InRun() || image->Draws()) || !Canvas->HotSpotShown())
+        return std::nullopt;
+    return Canvas->mapTo(
+        ScrollArea->viewport(), Canvas->CentreOf({ image->HotSpotX(), image->HotSpotY() }));
+}
+
 // The picture is in view: wholly when it fits the window, else its top-left corner.
 bool TMagnifier::PictureInView() const
 {
-    const render::ImageRect picture = m_image.Picture();
+    const render::ImageRect picture = PictureOnScreen();
     if (picture.IsEmpty())
         return true;
     const QRect visible = VisibleCanvasRect();
@@ -286,7 +324,7 @@ bool TMagnifier::PictureInView() const
 // corner, with the canvas's margin around it.
 void TMagnifier::ShowPicture()
 {
-    const render::ImageRect picture = m_image.Picture();
+    const render::ImageRect picture = PictureOnScreen();
     if (picture.IsEmpty())
         return;
     const QSize room = ScrollArea->viewport()->size();
@@ -304,14 +342,21 @@ void TMagnifier::ShowPicture()
 void TMagnifier::UpdateReadout()
 {
     std::optional<ImagePixel> pixel = m_readoutFromCursor ? m_cursor : m_hovered;
+    const render::WholeImage& image = ImageOnScreen();
+    // A run's frame is named first.
+    const QString entry = InRun()
+        ? Text("entry " + render::EntryNumberText(Playback->FrameEntry()) + ": ")
+        : QString();
     QString text;
-    if (!m_image.Draws()) {
-        text = QStringLiteral(" ");
+    if (!image.Draws()) {
+        text = InRun() ? entry + QStringLiteral("draws nothing") : QStringLiteral(" ");
     } else if (pixel) {
-        text = Text(render::PixelReadoutText(render::DescribePixel(
-            m_image, pixel->X, pixel->Y, m_state.Remap(), m_state.GamePalette())));
+        text = entry
+            + Text(render::PixelReadoutText(render::DescribePixel(
+                image, pixel->X, pixel->Y, m_state.Remap(), m_state.GamePalette())));
     } else {
-        text = QStringLiteral("Point at a pixel, or move the pixel cursor with the arrow keys.");
+        text = entry
+            + QStringLiteral("Point at a pixel, or move the pixel cursor with the arrow keys.");
     }
     if (ReadoutLabel->text() != text)
         ReadoutLabel->setText(text);
@@ -326,7 +371,7 @@ int TMagnifier::FitZoom() const
 {
     const QSize area = ScrollArea->contentsRect().size();
     const render::ImageRect picture
-        = m_image.Picture().IsEmpty() ? m_image.Shown() : m_image.Picture();
+        = PictureOnScreen().IsEmpty() ? Canvas->ShownArea() : PictureOnScreen();
     const int barWidth = ScrollArea->verticalScrollBar()->sizeHint().width();
     const int barHeight = ScrollArea->horizontalScrollBar()->sizeHint().height();
     int best = kMinZoom;
@@ -373,6 +418,7 @@ void TMagnifier::ApplyZoom(int factor, QPointF anchor)
 {
     factor = std::clamp(factor, kMinZoom, kMaxZoom);
     m_fitOnShow = false;
+    m_zoomChosen = true;
     if (ZoomBox->currentIndex() != factor - kMinZoom)
         ZoomBox->setCurrentIndex(factor - kMinZoom);
     if (factor == m_zoom)
@@ -408,16 +454,17 @@ void TMagnifier::OverlaysToggled()
 
 void TMagnifier::MoveCursor(int dx, int dy)
 {
-    if (!m_image.Draws())
+    const render::WholeImage& image = ImageOnScreen();
+    if (!InRun() && !image.Draws())
         return;
-    const render::ImageRect shown = m_image.Shown();
+    const render::ImageRect shown = Canvas->ShownArea();
     ImagePixel p;
     if (m_cursor)
         p = { m_cursor->X + dx, m_cursor->Y + dy };
     else if (m_hovered)
         p = { m_hovered->X + dx, m_hovered->Y + dy };
-    else if (shown.Contains(m_image.HotSpotX(), m_image.HotSpotY()))
-        p = { m_image.HotSpotX(), m_image.HotSpotY() }; // the first press starts at the hot spot
+    else if (shown.Contains(image.HotSpotX(), image.HotSpotY()))
+        p = { image.HotSpotX(), image.HotSpotY() }; // the first press starts at the hot spot
     else
         p = { std::max<int64_t>(0, shown.Left), std::max<int64_t>(0, shown.Top) };
     p.X = std::clamp(p.X, shown.Left, shown.Right() - 1);
@@ -429,47 +476,6 @@ void TMagnifier::MoveCursor(int dx, int dy)
     ScrollArea->ensureVisible(
         r.center().x(), r.center().y(), r.width() / 2 + 8, r.height() / 2 + 8);
     UpdateReadout();
-}
-
-void TMagnifier::PlaceBesideOwner()
-{
-    if (m_owner == nullptr)
-        return;
-    const QWidget* owner = m_owner->window();
-    QScreen* s = owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
-    if (s == nullptr)
-        return;
-    const QRect available = s->availableGeometry();
-    const QRect main = owner->frameGeometry();
-    // The frame around the client area, as the main window's has it.
-    const QMargins frame(owner->geometry().left() - main.left(),
-        owner->geometry().top() - main.top(), main.right() - owner->geometry().right(),
-        main.bottom() - owner->geometry().bottom());
-    constexpr int kGap = 8;
-    const int frameWidth = frame.left() + frame.right();
-    const int frameHeight = frame.top() + frame.bottom();
-    int width = size().width();
-    int height = std::min(size().height(), available.height() - frameHeight);
-    const int roomRight = available.right() - main.right() - kGap;
-    const int roomLeft = main.left() - available.left() - kGap;
-    int x;
-    if (roomRight >= width + frameWidth) {
-        x = main.right() + 1 + kGap;
-    } else if (roomLeft >= width + frameWidth) {
-        x = main.left() - kGap - width - frameWidth;
-    } else {
-        // Narrowed to the wider side's room, down to its least width; then kept on the screen.
-        const bool right = roomRight >= roomLeft;
-        width = std::max(minimumSizeHint().width(), std::max(roomRight, roomLeft) - frameWidth);
-        x = right ? main.right() + 1 + kGap : main.left() - kGap - width - frameWidth;
-    }
-    int y = main.top();
-    x = std::clamp(x, available.left(),
-        std::max(available.left(), available.right() + 1 - width - frameWidth));
-    y = std::clamp(y, available.top(),
-        std::max(available.top(), available.bottom() + 1 - height - frameHeight));
-    resize(width, height);
-    move(x, y);
 }
 
 void TMagnifier::showEvent(QShowEvent* event)
@@ -503,6 +509,8 @@ void TMagnifier::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     m_refreshTimer.stop();
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        EndRun();
         emit Hidden();
+    }
 }

@@ -7,14 +7,17 @@
 #include <QTimer>
 #include <QWidget>
 #include <WholeImage.h>
+#include <array>
 #include <cstdint>
 #include <optional>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class MagnifierPlayback;
 class QScreen;
 class QScrollArea;
+class QSpinBox;
 class QToolButton;
 class ViewerState;
 
@@ -31,6 +34,11 @@ class ViewerState;
 // for a change of scheme or background, and read by the readout without reading the file.
 // Refreshes after a change wait for the screen's next frame when one came less than a frame
 // ago, so a scan is never slowed by magnifier paints the screen could not show.
+//
+// It also plays a run of entries from the main window's current one as an animation, each
+// frame placed by its own hot spot on one common point (MagnifierPlayback, MagnifierRun.cpp);
+// any change in the main window, and closing, end the run, and the window follows the main
+// window again.
 class TMagnifier : public QWidget {
     Q_OBJECT
 
@@ -56,6 +64,12 @@ public:
     QLabel* MessageLabel = nullptr; // instead of the picture, for entries that draw nothing
     QLabel* NoteLabel = nullptr; // the image is cut, paints nothing, or its hot spot is out of view
     QLabel* ReadoutLabel = nullptr;
+    QToolButton* PlayButton = nullptr; // checked while playing
+    QSpinBox* FramesBox = nullptr;
+    QSpinBox* SpeedBox = nullptr; // frames per second
+    QCheckBox* GhostCheck = nullptr;
+    QLabel* FrameLabel = nullptr; // which entry the frame is, while a run is shown
+    MagnifierPlayback* Playback = nullptr;
 
     int Zoom() const { return m_zoom; }
     void SetZoom(int factor); // keeps the centre of the view on the same spot
@@ -66,7 +80,14 @@ public:
     // reach to a distant hot spot) fits the scroll area without scroll bars.
     int FitZoom() const;
 
-    // The decoded image of the entry shown, and how many decodes there have been.
+    // A run's frame is on screen (rather than the main window's entry), and the image that is.
+    bool InRun() const;
+    const render::WholeImage& ImageOnScreen() const;
+    // Plays (or pauses) a run; steps its frames, paused (a run from the current entry first).
+    void SetPlaying(bool playing);
+    void StepFrame(int steps);
+
+    // The decoded image of the main window's entry, and how many decodes there have been.
     const render::WholeImage& Image() const { return m_image; }
     int32_t ImageIndexOffset() const { return m_imageOffset; }
     int DecodeCount() const { return m_decodes; }
@@ -102,6 +123,8 @@ private:
     void UpdateNotes(bool mayHide = true);
     void ViewMoved();
     void UpdateReadout();
+    render::ImageRect PictureOnScreen() const;
+    std::optional<QPointF> HotSpotInViewport() const;
     bool PictureInView() const;
     void ShowPicture();
     void ApplyZoom(int factor, QPointF anchor);
@@ -110,11 +133,26 @@ private:
     void MoveCursor(int dx, int dy);
     qint64 FrameNanoseconds() const;
 
+    // The run (MagnifierRun.cpp).
+    void CreatePlaybackControls(QLayout* row);
+    void PlayToggled(bool on);
+    void SetPlayChecked(bool on);
+    void BeginRun(int frame);
+    void RunPrepared();
+    void ShowFrame();
+    void EndRun();
+    void UpdateFrameLabel();
+    render::FrameScene RunScene() const;
+    std::array<int64_t, 2> RunPlaceOnScreen() const;
+    void KeepCursorFrom(std::array<int64_t, 2> place);
+
     const ViewerState& m_state;
     QWidget* m_owner;
 
     int m_zoom = 1;
     bool m_fitOnShow = true; // the first opening fits the image
+    bool m_zoomChosen = false; // the user chose a factor
+    bool m_runFitted = false; // the first run was fitted, or needed no fit
     bool m_placed = false;
     bool m_screenWatched = false;
 
@@ -132,6 +170,8 @@ private:
     std::optional<ImagePixel> m_hovered;
     std::optional<ImagePixel> m_cursor;
     bool m_readoutFromCursor = false;
+
+    std::optional<QPointF> m_runHotSpotAt; // where the hot spot was when the run began
 
     QTimer m_refreshTimer;
     QElapsedTimer m_sinceRefresh;

@@ -30,12 +30,22 @@ MagnifierCanvas::MagnifierCanvas(QWidget* parent)
 
 void MagnifierCanvas::SetImage(const render::WholeImage* image)
 {
-    m_image = image;
+    SetScene(image != nullptr ? render::FrameScene::Single(*image) : render::FrameScene {});
+}
+
+void MagnifierCanvas::SetScene(const render::FrameScene& scene)
+{
+    m_scene = scene;
     update();
 }
 
-void MagnifierCanvas::SetColours(
-    const std::array<uint32_t, render::WholeImage::kCodeCount>& colours, QColor overlay)
+render::ImageRect MagnifierCanvas::ShownArea() const
+{
+    const render::ImageRect& area = m_scene.Area;
+    return { area.Left - m_scene.X, area.Top - m_scene.Y, area.Width, area.Height };
+}
+
+void MagnifierCanvas::SetColours(const Colours& colours, QColor overlay)
 {
     m_colours = colours;
     m_overlay = overlay;
@@ -87,7 +97,7 @@ int MagnifierCanvas::MarginDevice() const
 
 QSize MagnifierCanvas::SizeFor(int zoom) const
 {
-    return SizeOf(m_image ? m_image->Shown() : render::ImageRect {}, zoom);
+    return SizeOf(ShownArea(), zoom);
 }
 
 QSize MagnifierCanvas::SizeOf(const render::ImageRect& shown, int zoom) const
@@ -104,13 +114,13 @@ QSize MagnifierCanvas::SizeOf(const render::ImageRect& shown, int zoom) const
 
 std::optional<ImagePixel> MagnifierCanvas::PixelAt(QPointF point) const
 {
-    if (!m_image)
+    if (m_scene.Image == nullptr)
         return std::nullopt;
     const double dpr = devicePixelRatioF();
     const int k = DevicePixelsPerPixel();
     const int64_t dx = static_cast<int64_t>(std::floor(point.x() * dpr)) - MarginDevice();
     const int64_t dy = static_cast<int64_t>(std::floor(point.y() * dpr)) - MarginDevice();
-    const render::ImageRect shown = m_image->Shown();
+    const render::ImageRect shown = ShownArea();
     const ImagePixel pixel { shown.Left + FloorDiv(dx, k), shown.Top + FloorDiv(dy, k) };
     if (!shown.Contains(pixel.X, pixel.Y))
         return std::nullopt;
@@ -121,7 +131,7 @@ QRect MagnifierCanvas::RectOf(ImagePixel pixel) const
 {
     const double dpr = devicePixelRatioF();
     const int k = DevicePixelsPerPixel();
-    const render::ImageRect shown = m_image ? m_image->Shown() : render::ImageRect {};
+    const render::ImageRect shown = ShownArea();
     const double x = (MarginDevice() + static_cast<double>(pixel.X - shown.Left) * k) / dpr;
     const double y = (MarginDevice() + static_cast<double>(pixel.Y - shown.Top) * k) / dpr;
     return QRectF(x, y, k / dpr, k / dpr).toAlignedRect();
@@ -131,7 +141,7 @@ QPointF MagnifierCanvas::CentreOf(ImagePixel pixel) const
 {
     const double dpr = devicePixelRatioF();
     const int k = DevicePixelsPerPixel();
-    const render::ImageRect shown = m_image ? m_image->Shown() : render::ImageRect {};
+    const render::ImageRect shown = ShownArea();
     return { (MarginDevice() + (static_cast<double>(pixel.X - shown.Left) + 0.5) * k) / dpr,
         (MarginDevice() + (static_cast<double>(pixel.Y - shown.Top) + 0.5) * k) / dpr };
 }
@@ -140,7 +150,7 @@ QPointF MagnifierCanvas::ImagePointAt(QPointF point) const
 {
     const double dpr = devicePixelRatioF();
     const int k = DevicePixelsPerPixel();
-    const render::ImageRect shown = m_image ? m_image->Shown() : render::ImageRect {};
+    const render::ImageRect shown = ShownArea();
     return { static_cast<double>(shown.Left) + (point.x() * dpr - MarginDevice()) / k,
         static_cast<double>(shown.Top) + (point.y() * dpr - MarginDevice()) / k };
 }
@@ -149,13 +159,14 @@ QPointF MagnifierCanvas::PointOfImage(QPointF imagePoint, int zoom) const
 {
     const double dpr = devicePixelRatioF();
     const int k = DevicePixelsPerPixel(zoom, dpr);
-    const render::ImageRect shown = m_image ? m_image->Shown() : render::ImageRect {};
+    const render::ImageRect shown = ShownArea();
     return { (MarginDevice() + (imagePoint.x() - static_cast<double>(shown.Left)) * k) / dpr,
         (MarginDevice() + (imagePoint.y() - static_cast<double>(shown.Top)) * k) / dpr };
 }
 
 void MagnifierCanvas::paintEvent(QPaintEvent* event)
 {
+    ++m_paints;
     QPainter painter(this);
     // Everything below is drawn in the paint device's own pixels: the transform from the
     // widget's logical pixels is undone, and the widget's origin is taken to the nearest
@@ -184,14 +195,14 @@ void MagnifierCanvas::paintEvent(QPaintEvent* event)
 // the view's centre to it.
 void MagnifierCanvas::PaintHotSpotArrow(QPainter& painter, const QPoint& origin)
 {
-    if (!m_image || !m_image->Draws() || !m_overlays.HotSpot)
+    if (m_scene.Image == nullptr || !m_overlays.HotSpot)
         return;
     const QRect visible = m_view.intersected(rect());
     if (visible.isEmpty())
         return;
-    const ImagePixel hotSpot { m_image->HotSpotX(), m_image->HotSpotY() };
+    const ImagePixel hotSpot { m_scene.Image->HotSpotX(), m_scene.Image->HotSpotY() };
     const QPointF target = CentreOf(hotSpot);
-    if (m_image->HotSpotShown() && visible.intersects(RectOf(hotSpot)))
+    if (m_scene.HotSpotShown() && visible.intersects(RectOf(hotSpot)))
         return;
     const double dpr = devicePixelRatioF();
     constexpr double kInset = 14; // logical pixels from the view's edge to the arrow's tip
@@ -227,8 +238,8 @@ void MagnifierCanvas::PaintHotSpotArrow(QPainter& painter, const QPoint& origin)
 }
 
 // The device pixels of `device` (paint-device coordinates; the widget's origin is at
-// `origin`): each row built once per image row, then copied for the image row's other
-// device rows.
+// `origin`): each row built once per scene row, from the codes of the scene pixels the paint
+// covers, then copied for the scene row's other device rows.
 void MagnifierCanvas::PaintPixels(QPainter& painter, const QRect& device, const QPoint& origin)
 {
     if (m_buffer.width() < device.width() || m_buffer.height() < device.height())
@@ -237,42 +248,42 @@ void MagnifierCanvas::PaintPixels(QPainter& painter, const QRect& device, const 
     const uint32_t background = m_colours[render::WholeImage::kBackgroundCode];
     const int k = DevicePixelsPerPixel();
     const int64_t margin = MarginDevice();
-    const render::ImageRect shown = m_image ? m_image->Shown() : render::ImageRect {};
-    const render::ImageRect canvas = m_image ? m_image->Canvas() : render::ImageRect {};
-    const int64_t imageWidth = shown.Width * k; // device pixels
-    const int64_t imageHeight = shown.Height * k;
-    // Device columns of the paint, relative to the image's left edge.
+    const render::ImageRect area = m_scene.Image != nullptr ? m_scene.Area : render::ImageRect {};
+    const int64_t areaWidth = area.Width * k; // device pixels
+    const int64_t areaHeight = area.Height * k;
+    // Device columns of the paint, relative to the area's left edge, and the scene columns
+    // they cover.
     const int64_t firstColumn = device.left() - origin.x() - margin;
     const int width = device.width();
+    const int64_t columnFrom = std::max<int64_t>(0, firstColumn);
+    const int64_t columnEnd = std::min<int64_t>(areaWidth, firstColumn + width);
+    const int64_t sceneFrom = columnFrom / k;
+    const int64_t sceneCount = columnEnd > columnFrom ? (columnEnd - 1) / k - sceneFrom + 1 : 0;
+    if (m_codes.size() < static_cast<size_t>(sceneCount))
+        m_codes.resize(static_cast<size_t>(sceneCount));
 
     int64_t previousRow = INT64_MIN;
     uint32_t* previous = nullptr;
     for (int i = 0; i < device.height(); ++i) {
         auto* out = reinterpret_cast<uint32_t*>(m_buffer.scanLine(i));
         const int64_t r = device.top() + i - origin.y() - margin;
-        const int64_t imageRow = r >= 0 && r < imageHeight ? shown.Top + r / k : INT64_MIN;
-        if (previous != nullptr && imageRow == previousRow) {
+        const int64_t sceneRow = r >= 0 && r < areaHeight ? area.Top + r / k : INT64_MIN;
+        if (previous != nullptr && sceneRow == previousRow) {
             std::memcpy(out, previous, static_cast<size_t>(width) * sizeof(uint32_t));
             continue;
         }
-        previousRow = imageRow;
+        previousRow = sceneRow;
         previous = out;
-        if (imageRow == INT64_MIN) {
+        if (sceneRow == INT64_MIN || sceneCount == 0) {
             std::fill(out, out + width, background);
             continue;
         }
-        const uint16_t* codes
-            = imageRow >= 0 && imageRow < canvas.Height ? m_image->CodeRow(imageRow) : nullptr;
-        int x = 0;
-        for (; x < width && firstColumn + x < 0; ++x)
-            out[x] = background;
-        while (x < width && firstColumn + x < imageWidth) {
+        m_scene.CodeRow(area.Left + sceneFrom, sceneRow, sceneCount, m_codes.data());
+        int x = static_cast<int>(columnFrom - firstColumn);
+        std::fill(out, out + x, background);
+        while (x < width && firstColumn + x < columnEnd) {
             const int64_t c = firstColumn + x;
-            const int64_t column = shown.Left + c / k;
-            const uint16_t code = codes != nullptr && column >= 0 && column < canvas.Width
-                ? codes[column]
-                : render::WholeImage::kBackgroundCode;
-            const uint32_t colour = m_colours[code];
+            const uint32_t colour = m_colours[m_codes[static_cast<size_t>(c / k - sceneFrom)]];
             const int end = static_cast<int>(std::min<int64_t>(width, x + (k - c % k)));
             std::fill(out + x, out + end, colour);
             x = end;
@@ -284,13 +295,14 @@ void MagnifierCanvas::PaintPixels(QPainter& painter, const QRect& device, const 
 
 void MagnifierCanvas::PaintOverlays(QPainter& painter, const QRect& device, const QPoint& origin)
 {
-    if (!m_image)
+    const render::WholeImage* image = m_scene.Image;
+    if (image == nullptr)
         return;
     const double dpr = devicePixelRatioF();
     const int k = DevicePixelsPerPixel();
     const int64_t margin = MarginDevice();
     const int t = std::max(1, static_cast<int>(std::lround(dpr))); // line width
-    const render::ImageRect shown = m_image->Shown();
+    const render::ImageRect shown = ShownArea();
     painter.setClipRect(device);
     // The device rectangle of image pixels [x0, x1) x [y0, y1), in paint-device coordinates.
     auto deviceX = [&](int64_t x) { return origin.x() + margin + (x - shown.Left) * k; };
@@ -333,14 +345,15 @@ void MagnifierCanvas::PaintOverlays(QPainter& painter, const QRect& device, cons
             fillIn(left, top + j * k, width, 1, grid);
     }
 
-    const render::ImageRect box = m_image->Box();
+    // A frame of a run that draws nothing has no box; its hot spot is the run's.
+    const render::ImageRect box = image->Draws() ? image->Box() : render::ImageRect {};
     if (m_overlays.Box && !box.IsEmpty())
         outline(deviceX(box.Left), deviceY(box.Top), deviceX(box.Right()), deviceY(box.Bottom()));
 
-    if (m_overlays.HotSpot && m_image->HotSpotShown()) {
+    if (m_overlays.HotSpot && m_scene.HotSpotShown()) {
         // Four arms pointing at the hot spot's pixel, which itself stays uncovered.
-        const int64_t x = deviceX(m_image->HotSpotX());
-        const int64_t y = deviceY(m_image->HotSpotY());
+        const int64_t x = deviceX(image->HotSpotX());
+        const int64_t y = deviceY(image->HotSpotY());
         const int64_t arm = std::max<int64_t>(3 * k, std::lround(12 * dpr));
         const int64_t gap = t;
         const int64_t across = (k - t) / 2;

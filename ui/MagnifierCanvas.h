@@ -1,5 +1,6 @@
 #pragma once
 
+#include <FrameScene.h>
 #include <QColor>
 #include <QImage>
 #include <QPoint>
@@ -8,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // An image pixel, in image coordinates (see render::ImageRect).
 struct ImagePixel {
@@ -16,11 +18,13 @@ struct ImagePixel {
     friend bool operator==(const ImagePixel&, const ImagePixel&) = default;
 };
 
-// The magnified image inside the magnifier's scroll area: the shown area of a whole image,
-// every image pixel a square of the same whole number of device pixels, with a margin of
-// background around it, and the overlays on top; a hot spot out of view is pointed at by an
-// arrow at the edge of the view. It draws what its window gives it and reports the mouse; it
-// holds no state of its own beyond that.
+// The magnified image inside the magnifier's scroll area: the area of a scene (one whole
+// image, or a frame of a run with the previous frame as its ghost), every image pixel a square
+// of the same whole number of device pixels, with a margin of background around it, and the
+// overlays on top; a hot spot out of view is pointed at by an arrow at the edge of the view.
+// It draws what its window gives it and reports the mouse; it holds no state of its own
+// beyond that. Its pixel positions are those of the image on top (image coordinates of the
+// entry or the frame shown), whatever the scene's own coordinates.
 class MagnifierCanvas : public QWidget {
     Q_OBJECT
 
@@ -38,9 +42,12 @@ public:
 
     // The image (owned by the window, kept alive while shown; null shows the background).
     void SetImage(const render::WholeImage* image);
-    // The colour of each canvas code (0xFFRRGGBB), and of the overlays.
-    void SetColours(
-        const std::array<uint32_t, render::WholeImage::kCodeCount>& colours, QColor overlay);
+    // A scene (its images owned by the window, kept alive while shown).
+    void SetScene(const render::FrameScene& scene);
+    const render::FrameScene& Scene() const { return m_scene; }
+    // The colour of each scene code (0xFFRRGGBB), and of the overlays.
+    using Colours = std::array<uint32_t, render::kSceneCodeCount>;
+    void SetColours(const Colours& colours, QColor overlay);
     void SetZoom(int factor);
     void SetOverlays(const Overlays& overlays);
     void SetCursorPixel(std::optional<ImagePixel> pixel);
@@ -49,6 +56,11 @@ public:
     void SetViewRect(const QRect& view);
 
     int Zoom() const { return m_zoom; }
+    // The scene's area in the coordinates of the image on top.
+    render::ImageRect ShownArea() const;
+    bool HotSpotShown() const { return m_scene.HotSpotShown(); }
+    // Paints so far, for counting the frames a run shows.
+    int PaintCount() const { return m_paints; }
     // Device pixels per image pixel at the widget's screen scale: round(zoom x scale).
     int DevicePixelsPerPixel() const;
     static int DevicePixelsPerPixel(int zoom, double devicePixelRatio);
@@ -84,13 +96,15 @@ private:
     void PaintOverlays(QPainter& painter, const QRect& device, const QPoint& origin);
     void PaintHotSpotArrow(QPainter& painter, const QPoint& origin);
 
-    const render::WholeImage* m_image = nullptr;
-    std::array<uint32_t, render::WholeImage::kCodeCount> m_colours {};
+    render::FrameScene m_scene;
+    Colours m_colours {};
     QColor m_overlay = Qt::white;
     int m_zoom = 1;
     Overlays m_overlays;
     std::optional<ImagePixel> m_cursor;
     QRect m_view;
     QImage m_buffer; // the device pixels of a paint, reused
+    std::vector<uint16_t> m_codes; // the codes of one scene row of a paint, reused
+    int m_paints = 0;
     int m_wheelAngle = 0; // Ctrl + wheel rotation not yet a whole notch
 };

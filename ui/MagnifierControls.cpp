@@ -1,5 +1,6 @@
-// The magnifier's controls: the zoom, the overlays' check boxes, the scroll area with the
-// canvas, the notes and the readout, and the window's keys.
+// The magnifier's controls: the zoom, the overlays' check boxes, the run's controls
+// (MagnifierRun.cpp), the scroll area with the canvas, the frame's line, the notes and the
+// readout, and the window's keys.
 #include "FormFont.h"
 #include "Magnifier.h"
 #include "MagnifierCanvas.h"
@@ -58,11 +59,11 @@ void TMagnifier::CreateControls()
         c->setToolTip(tip);
         connect(c, &QCheckBox::toggled, this, &TMagnifier::OverlaysToggled);
     };
-    check(HotSpotCheck, "HotSpotCheck", QStringLiteral("Hot s&pot"), QStringLiteral("Hot spot"),
+    check(HotSpotCheck, "HotSpotCheck", QStringLiteral("Hot spo&t"), QStringLiteral("Hot spot"),
         QStringLiteral("The hot spot as a crosshair"));
     check(BoxCheck, "BoxCheck", QStringLiteral("&Box"), QStringLiteral("Box"),
         QStringLiteral("The image's box: Width x Height at Xoff, Yoff"));
-    check(GridCheck, "GridCheck", QStringLiteral("&Grid"), QStringLiteral("Grid"),
+    check(GridCheck, "GridCheck", QStringLiteral("Gr&id"), QStringLiteral("Grid"),
         QStringLiteral("A pixel grid, from %1\u00D7 up").arg(MagnifierCanvas::kGridFactor));
 
     ScrollArea = new QScrollArea(this);
@@ -101,6 +102,17 @@ void TMagnifier::CreateControls()
     ReadoutLabel->setMinimumWidth(1);
     ReadoutLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
+    // Which entry a run's frame is, and its notes: two lines whatever it says, so that the
+    // view keeps its size from one frame to the next.
+    FrameLabel = new QLabel(this);
+    FrameLabel->setObjectName(QStringLiteral("FrameLabel"));
+    FrameLabel->setTextFormat(Qt::PlainText);
+    FrameLabel->setWordWrap(true);
+    FrameLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    FrameLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    FrameLabel->setFixedHeight(2 * FrameLabel->fontMetrics().lineSpacing());
+    FrameLabel->hide();
+
     auto* tools = new QHBoxLayout;
     tools->setSpacing(4);
     tools->addWidget(zoomLabel);
@@ -113,13 +125,19 @@ void TMagnifier::CreateControls()
     tools->addWidget(BoxCheck);
     tools->addWidget(GridCheck);
     tools->addStretch(1);
+    auto* playback = new QHBoxLayout;
+    playback->setSpacing(4);
+    CreatePlaybackControls(playback);
+    playback->addStretch(1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(4);
     layout->addLayout(tools);
+    layout->addLayout(playback);
     layout->addWidget(ScrollArea, 1);
     layout->addWidget(MessageLabel, 1);
+    layout->addWidget(FrameLabel);
     layout->addWidget(NoteLabel);
     layout->addWidget(ReadoutLabel);
 
@@ -157,6 +175,13 @@ void TMagnifier::CreateControls()
         { QKeySequence(Qt::Key_Minus), [this] { ZoomOut(); } },
         { QKeySequence(QKeySequence::ZoomOut), [this] { ZoomOut(); } },
         { QKeySequence(Qt::Key_F), [this] { Fit(); } },
+        { QKeySequence(Qt::Key_P),
+            [this] {
+                if (PlayButton->isEnabled())
+                    PlayButton->toggle();
+            } },
+        { QKeySequence(Qt::Key_Comma), [this] { StepFrame(-1); } },
+        { QKeySequence(Qt::Key_Period), [this] { StepFrame(1); } },
         { QKeySequence(Qt::Key_Escape), [this] { close(); } },
     };
     for (const auto& k : keys) {

@@ -320,8 +320,10 @@ void MagnifierSharedStateTest::RequestsGoThroughTheMainWindow()
 
 void MagnifierSharedStateTest::NoFilesSaysSo()
 {
+    // The folder outlives the window, which holds its files open to the end (Windows deletes
+    // no open file).
+    testsupport::TempDir dir;
     MessageBoxWatch boxes;
-    testsupport::TempDir dir; // goes after the window, which holds its files open
     auto host = std::make_unique<testsupport::FakeGameHost>();
     host->KeyExists = false;
     TMainForm form(std::move(host));
