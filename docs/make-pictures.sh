@@ -22,7 +22,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 # no window) and ends by saving $1 with save_window or save_around; between them it can use
 # show_entry, focus, press and point_into (below). A menu item is chosen by its keys:
 # `focus Spriteglass; press alt+v m` opens the magnifier.
-PICTURES=(screenshot magnifier)
+PICTURES=(screenshot magnifier playback)
 
 # The main window as it opens, on entry 0.
 shot_screenshot() {
@@ -35,6 +35,20 @@ shot_magnifier() {
     show_entry 231
     press F2
     point_into Magnifier 20 -10
+    save_around "$1" Spriteglass Magnifier
+}
+
+# The magnifier playing the run of the bouncing ball (16 frames from entry 66) with the
+# ghost of the previous frame, paused a moment after it started so the picture is still.
+shot_playback() {
+    show_entry 66
+    press F2
+    focus Magnifier
+    press alt+r ctrl+a
+    xdotool type --delay 60 16
+    press Tab alt+g alt+p
+    sleep 1.4
+    press alt+p
     save_around "$1" Spriteglass Magnifier
 }
 
