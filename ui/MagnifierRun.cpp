@@ -179,13 +179,21 @@ void TMagnifier::RunPrepared()
     KeepCursorFrom(place);
     UpdateFrameLabel();
     FrameLabel->show();
-    if (!m_runFitted && !m_zoomChosen) {
+    const bool fitting = !m_runFitted && !m_zoomChosen;
+    if (fitting) {
         layout()->activate();
         m_zoom = FitZoom();
         ZoomBox->setCurrentIndex(m_zoom - kMinZoom);
     }
     m_runFitted = true;
     UpdateLayout(hotSpotAt);
+    // The notes the layout brings may change the room (and so the fit): fitted once more on
+    // the room as it now is.
+    if (fitting && FitZoom() != m_zoom) {
+        m_zoom = FitZoom();
+        ZoomBox->setCurrentIndex(m_zoom - kMinZoom);
+        UpdateLayout(hotSpotAt);
+    }
     ShowFrame();
 }
 
