@@ -1,5 +1,6 @@
 #include "Magnifier.h"
 
+#include "ToolWindowPlacement.h"
 #include "ViewerState.h"
 
 #include <ImageWording.h>
@@ -384,52 +385,11 @@ void TMagnifier::MoveCursor(int dx, int dy)
     UpdateReadout();
 }
 
-void TMagnifier::PlaceBesideOwner()
-{
-    if (m_owner == nullptr)
-        return;
-    const QWidget* owner = m_owner->window();
-    QScreen* s = owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
-    if (s == nullptr)
-        return;
-    const QRect available = s->availableGeometry();
-    const QRect main = owner->frameGeometry();
-    // The frame around the client area, as the main window's has it.
-    const QMargins frame(owner->geometry().left() - main.left(),
-        owner->geometry().top() - main.top(), main.right() - owner->geometry().right(),
-        main.bottom() - owner->geometry().bottom());
-    constexpr int kGap = 8;
-    const int frameWidth = frame.left() + frame.right();
-    const int frameHeight = frame.top() + frame.bottom();
-    int width = size().width();
-    int height = std::min(size().height(), available.height() - frameHeight);
-    const int roomRight = available.right() - main.right() - kGap;
-    const int roomLeft = main.left() - available.left() - kGap;
-    int x;
-    if (roomRight >= width + frameWidth) {
-        x = main.right() + 1 + kGap;
-    } else if (roomLeft >= width + frameWidth) {
-        x = main.left() - kGap - width - frameWidth;
-    } else {
-        // Narrowed to the wider side's room, down to its least width; then kept on the screen.
-        const bool right = roomRight >= roomLeft;
-        width = std::max(minimumSizeHint().width(), std::max(roomRight, roomLeft) - frameWidth);
-        x = right ? main.right() + 1 + kGap : main.left() - kGap - width - frameWidth;
-    }
-    int y = main.top();
-    x = std::clamp(x, available.left(),
-        std::max(available.left(), available.right() + 1 - width - frameWidth));
-    y = std::clamp(y, available.top(),
-        std::max(available.top(), available.bottom() + 1 - height - frameHeight));
-    resize(width, height);
-    move(x, y);
-}
-
 void TMagnifier::showEvent(QShowEvent* event)
 {
     if (!m_placed) {
         m_placed = true;
-        PlaceBesideOwner();
+        PlaceBesideOwner(*this, m_owner);
     }
     QWidget::showEvent(event);
     // On another screen the scale may differ: the same factor then takes another number of

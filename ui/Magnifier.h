@@ -88,7 +88,6 @@ protected:
 
 private:
     void CreateControls();
-    void PlaceBesideOwner();
     void EntryShown();
     void FilesReplaced();
     void ViewOptionsChanged();
