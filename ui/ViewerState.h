@@ -47,7 +47,7 @@ public:
     void CloseFiles();
     void SetIndexOffset(int32_t offset) { m_indexOffset = offset; }
     gamedata::TIndexEntry& MutableCurrentEntry() { return m_currentEntry; }
-    void SetGamePalette(render::TGamePalette palette) { m_gamePalette = std::move(palette); }
+    void SetGamePalette(const render::TGamePalette& palette) { m_gamePalette = palette; }
     void SetRemap(render::RemapSelection remap);
     void SetBackground(QColor background);
     void AnnounceEntryShown();
