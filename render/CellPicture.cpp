@@ -96,20 +96,20 @@ void AreaAverage(const WholeImage& image, const ImageRect& area, const CodeColou
         if (imageY < 0 || imageY >= canvas.Height) {
             // A row of background only: every cell pixel's parts add up to the area's width.
             for (int i = 0; i < w; ++i)
-                add(&rowSums[static_cast<size_t>(3 * i)], colours[WholeImage::kBackgroundCode],
+                add(&rowSums[3 * static_cast<size_t>(i)], colours[WholeImage::kBackgroundCode],
                     static_cast<uint64_t>(area.Width));
         } else {
             RowColours(image, area, y, colours, row);
             for (size_t x = 0; x < row.size(); ++x) {
                 const Share& s = across[x];
-                uint64_t* to = &rowSums[static_cast<size_t>(3 * s.First)];
+                uint64_t* to = &rowSums[3 * static_cast<size_t>(s.First)];
                 add(to, row[x], s.FirstPart);
                 if (s.SecondPart != 0)
                     add(to + 3, row[x], s.SecondPart);
             }
         }
         const Share& s = down[static_cast<size_t>(y)];
-        uint64_t* first = &sums[static_cast<size_t>(3 * s.First * w)];
+        uint64_t* first = &sums[3 * static_cast<size_t>(s.First) * static_cast<size_t>(w)];
         for (size_t i = 0; i < rowSums.size(); ++i)
             first[i] += rowSums[i] * s.FirstPart;
         if (s.SecondPart != 0) {

@@ -85,7 +85,7 @@ const ContactSheetPictures::Cell* ContactSheetPictures::Find(
             std::memcpy(cell->Picture.scanLine(y),
                 picture.Pixels.data() + static_cast<size_t>(y) * picture.Fit.Width, rowBytes);
     }
-    const qsizetype cost = sizeof(Cell) + cell->Picture.sizeInBytes();
+    const qsizetype cost = static_cast<qsizetype>(sizeof(Cell)) + cell->Picture.sizeInBytes();
     const Cell* kept = cell.get();
     // QCache takes the cell, and deletes it at once should it not fit.
     if (!m_cache.insert(key, cell.release(), cost))
