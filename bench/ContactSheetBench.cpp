@@ -234,9 +234,10 @@ int Parent(int argc, char** argv)
     ContactSheetView& view = *sheet.View;
     QScrollBar* bar = view.verticalScrollBar();
     std::printf("sheet %d x %d, view %d x %d: %d columns, %d cells on the screen, scroll range "
-                "%d\n",
+                "%d, a row %d pixels, a scroll step %d\n",
         sheet.width(), sheet.height(), view.viewport()->width(), view.viewport()->height(),
-        view.Columns(), CellsOnScreen(view), bar->maximum());
+        view.Columns(), CellsOnScreen(view), bar->maximum(), view.gridSize().height(),
+        bar->singleStep());
 
     // Screenfuls never painted before: a page apart, from the middle of the set on.
     std::vector<double> screenfuls;

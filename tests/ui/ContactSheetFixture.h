@@ -91,15 +91,14 @@ inline constexpr SheetEntry kSheetEntries[] = {
 };
 
 // The main window on `writer`'s files, shown, with the contact sheet opened from the menu.
-// The offscreen screen leaves the sheet little room beside the main window: unless `asPlaced`,
-// it is then made the size it has where there is room.
+// The offscreen screen leaves the sheet little room beside the main window: it is then made
+// the size it has where there is room.
 struct Sheeted {
     testsupport::TempDir Dir;
     std::unique_ptr<TMainForm> Form;
     TContactSheet* Sheet = nullptr;
 
-    explicit Sheeted(
-        const spritewriter::SpriteFileWriter& writer = SheetSet(), bool asPlaced = false)
+    explicit Sheeted(const spritewriter::SpriteFileWriter& writer = SheetSet())
         : Form(std::make_unique<TMainForm>(InstallGame(Dir, writer)))
     {
         Form->show();
@@ -109,10 +108,8 @@ struct Sheeted {
         Sheet = Form->ContactSheet();
         if (Sheet == nullptr || !QTest::qWaitForWindowExposed(Sheet))
             qFatal("the contact sheet is not shown");
-        if (!asPlaced) {
-            Sheet->resize(TContactSheet::kDefaultWidth, TContactSheet::kDefaultHeight);
-            QApplication::processEvents();
-        }
+        Sheet->resize(TContactSheet::kDefaultWidth, TContactSheet::kDefaultHeight);
+        QApplication::processEvents();
     }
 
     ContactSheetView& View() const { return *Sheet->View; }

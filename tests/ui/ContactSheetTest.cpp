@@ -41,32 +41,50 @@ private slots:
 
 void ContactSheetTest::OpensBesideTheMainWindowAndClosesWithIt()
 {
-    Sheeted s(SheetSet(), true);
-    QCOMPARE(s.Sheet->windowTitle(), QString("Contact Sheet"));
-    QVERIFY(s.Sheet->windowFlags() & Qt::Tool);
-    QCOMPARE(s.Sheet->parentWidget(), s.Form.get());
-    QVERIFY(s.Form->ContactSheet1->isChecked());
-    QCOMPARE(s.Form->ContactSheet1->shortcut(), QKeySequence(Qt::Key_F3));
-    QCOMPARE(s.Form->ContactSheet1->text(), QString("&Contact Sheet"));
+    testsupport::TempDir dir;
+    TMainForm form(InstallGame(dir, SheetSet()));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // At the screen's left edge, with room to its right (the offscreen screen is 800 wide).
+    const QRect available = form.screen()->availableGeometry();
+    form.move(available.topLeft());
+    QCOMPARE(form.ContactSheet1->shortcut(), QKeySequence(Qt::Key_F3));
+    QCOMPARE(form.ContactSheet1->text(), QString("&Contact Sheet"));
+    form.ContactSheet1->trigger();
+    TContactSheet* sheet = form.ContactSheet();
+    QVERIFY(sheet != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(sheet));
+    QCOMPARE(sheet->windowTitle(), QString("Contact Sheet"));
+    QVERIFY(sheet->windowFlags() & Qt::Tool);
+    QCOMPARE(sheet->parentWidget(), &form);
+    QVERIFY(form.ContactSheet1->isChecked());
     // Beside the main window, not over it, and on the screen.
-    const QRect main = s.Form->frameGeometry();
-    const QRect sheet = s.Sheet->frameGeometry();
-    QVERIFY(sheet.left() > main.right() || sheet.right() < main.left());
-    QVERIFY(s.Sheet->screen()->availableGeometry().contains(sheet));
-    QCOMPARE(s.Sheet->CellSizeBox->count(), 5);
-    QCOMPARE(s.Sheet->CellSize(), 64);
+    const QRect main = form.frameGeometry();
+    const QRect placed = sheet->frameGeometry();
+    if (available.right() - main.right() > sheet->minimumSizeHint().width() + 16) {
+        QVERIFY2(placed.left() > main.right() && placed.top() == main.top(),
+            qPrintable(QString("sheet at %1,%2").arg(placed.left()).arg(placed.top())));
+    } else {
+        // As for the magnifier: only where the platform has no fonts (Windows' offscreen
+        // platform) may the sheet need more room than the side leaves.
+        QVERIFY(QFontDatabase::families().isEmpty());
+    }
+    QVERIFY(available.contains(placed));
+    QCOMPARE(sheet->CellSizeBox->count(), 5);
+    QCOMPARE(sheet->CellSize(), 64);
 
     // Escape closes it and unchecks the menu item; F3 brings it back where it was.
-    const QPoint at = s.Sheet->pos();
-    QTest::keyClick(&s.View(), Qt::Key_Escape);
-    QVERIFY(!s.Sheet->isVisible());
-    QVERIFY(!s.Form->ContactSheet1->isChecked());
-    s.Form->ContactSheet1->trigger();
-    QVERIFY(QTest::qWaitForWindowExposed(s.Sheet));
-    QCOMPARE(s.Sheet->pos(), at);
+    const QPoint at = sheet->pos();
+    QTest::keyClick(sheet->View, Qt::Key_Escape);
+    QVERIFY(!sheet->isVisible());
+    QVERIFY(!form.ContactSheet1->isChecked());
+    form.ContactSheet1->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(sheet));
+    QCOMPARE(sheet->pos(), at);
+    QCOMPARE(form.ContactSheet(), sheet);
     // The main window takes it along when it closes.
-    s.Form->close();
-    QVERIFY(!s.Sheet->isVisible());
+    form.close();
+    QVERIFY(!sheet->isVisible());
 }
 
 void ContactSheetTest::MarksAndTooltipsSayWhy()
