@@ -328,6 +328,9 @@ void ContactSheetTest::FollowsSchemesAndBackground()
 
 void ContactSheetTest::StartsOverOnANewFolder()
 {
+    // The other game's folder outlives the window that opens its files (Windows removes no
+    // file that is open).
+    testsupport::TempDir dir;
     Sheeted s;
     QVERIFY(s.Show(9));
     // Another game, whose entry 0 is a 4 x 4 square of colour 20.
@@ -335,12 +338,13 @@ void ContactSheetTest::StartsOverOnANewFolder()
     other.Add({ 0, 4, 4, 0, 0, gamedata::kFlagsPlain },
         spritewriter::EncodePlain(spritewriter::Picture(4, 4, 20)));
     AddBlankEntries(other, 6);
-    testsupport::TempDir dir;
     dir.Write("Other/Data/csg1i.dat", other.Index());
     dir.Write("Other/Data/csg1.dat", other.Graphics());
     const QString folder = QString::fromStdU16String((dir.Path() / "Other").u16string());
     s.Form->SetFolderChooser([&](const QString&) { return folder; });
+    MessageBoxWatch boxes;
     s.Form->OpenGameFolder1->trigger();
+    QVERIFY2(boxes.Boxes.empty(), qPrintable(boxes.Boxes.empty() ? "" : boxes.Boxes[0].Text));
     QVERIFY(s.Settle());
     QCOMPARE(s.Sheet->Model()->rowCount(), 7);
     QCOMPARE(s.CurrentRow(), 0);
