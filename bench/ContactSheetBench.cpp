@@ -9,6 +9,7 @@
 //   scrolling:  frames of 200 jumps of the scroll bar spread over its range, and of a scroll
 //               a row at a time through 10,000 entries: each frame is the scroll and the
 //               events it brings (its paint) processed; median and slowest;
+//   hostile:    the paints of a screenful of 65535 x 65535 entries, until it is complete;
 //   memory:     peak resident memory after scrolling through the whole set a screenful at a
 //               time with the sheet open, against the same process with the sheet closed
 //               (each in a fresh process).
@@ -21,12 +22,15 @@
 #include <ContactSheetDelegate.h>
 #include <ContactSheetModel.h>
 #include <ContactSheetView.h>
+#include <DemoPrefix.h>
 #include <GameHost.h>
 #include <Main.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QScrollBar>
+#include <SpriteWriter.h>
+#include <TempFolder.h>
 #include <WholeImage.h>
 #include <algorithm>
 #include <cstdio>
@@ -242,12 +246,24 @@ int Parent(int argc, char** argv)
     // Screenfuls never painted before: a page apart, from the middle of the set on.
     std::vector<double> screenfuls;
     int complete = 0;
+    int firstDecodes = 0; // decodes in the screenfuls' first paints
     for (int i = 0; i < 40; ++i) {
-        bar->setValue(bar->maximum() / 2 + (i + 1) * bar->pageStep() * 2);
-        QCoreApplication::processEvents();
+        const int value = bar->maximum() / 2 + (i + 1) * bar->pageStep() * 2;
         const int before = view.CompletePaintCount();
-        screenfuls.push_back(FrameMilliseconds([&] { view.viewport()->repaint(); }));
+        const int decodes = sheet.Pictures().DecodeCount();
+        // The scroll and one paint of the whole view, timed alone; the events they leave
+        // (the scroll's own update, cells left for the next frame) are processed after.
+        QElapsedTimer timer;
+        timer.start();
+        bar->setValue(value);
+        view.viewport()->repaint();
+        screenfuls.push_back(static_cast<double>(timer.nsecsElapsed()) * 1e-6);
         complete += view.CompletePaintCount() > before ? 1 : 0;
+        firstDecodes += sheet.Pictures().DecodeCount() - decodes;
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 40)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     // A cached screenful repainted: the paint alone.
     std::vector<double> cached;
@@ -271,6 +287,42 @@ int Parent(int argc, char** argv)
         rows.push_back(
             FrameMilliseconds([&] { bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); }));
 
+    // A window of hostile entries, all 65535 x 65535 over 8 MiB of data (each one a whole
+    // bounded decode, its canvas 4096 x 128): the frames until the screen is complete.
+    std::vector<double> hostileFrames;
+    int hostileCells = 0;
+    {
+        TempFolder folder("spriteglass-sheet-bench");
+        spritewriter::SpriteFileWriter writer;
+        writer.Add({ 0, 65535, 65535, -100, -100, gamedata::kFlagsPlain },
+            std::vector<uint8_t>(8u << 20, 9));
+        for (int i = 1; i < 400; ++i)
+            writer.AddRecord({ 0, 65535, 65535, -100, -100, gamedata::kFlagsPlain });
+        std::string error;
+        const std::filesystem::path prefix = folder.Path() / "prefix";
+        if (!demoset::WriteWinePrefix(prefix, writer, error)) {
+            std::fprintf(stderr, "cannot write the hostile entries: %s\n", error.c_str());
+            return 1;
+        }
+        const QByteArray saved = qgetenv("WINEPREFIX");
+        qputenv("WINEPREFIX", QByteArray::fromStdString(prefix.string()));
+        TMainForm hostileForm(gamedata::CreatePlatformGameHost());
+        qputenv("WINEPREFIX", saved);
+        hostileForm.show();
+        benchsupport::WaitExposed(hostileForm);
+        hostileForm.ContactSheet1->trigger();
+        TContactSheet& hostileSheet = *hostileForm.ContactSheet();
+        benchsupport::WaitExposed(hostileSheet);
+        SizeForCells(hostileSheet, 12, 9);
+        ContactSheetView& hostileView = *hostileSheet.View;
+        hostileView.verticalScrollBar()->setValue(hostileView.verticalScrollBar()->maximum() / 2);
+        QCoreApplication::processEvents();
+        hostileCells = CellsOnScreen(hostileView);
+        const int complete = hostileView.CompletePaintCount();
+        for (int i = 0; i < 200 && hostileView.CompletePaintCount() == complete; ++i)
+            hostileFrames.push_back(FrameMilliseconds([&] { hostileView.viewport()->repaint(); }));
+    }
+
     const Reply closed = RunChild(self, QStringLiteral("memory-closed"));
     const Reply scrolled = RunChild(self, QStringLiteral("memory-open"));
 
@@ -281,8 +333,10 @@ int Parent(int argc, char** argv)
     std::printf("\n%-58s %9s %9s\n", "", "median", "slowest");
     std::printf("%-58s %7.2f ms %6.2f ms\n", "open to the first complete paint (9 processes)",
         open.Median, open.Slowest);
-    std::printf("%-58s %7.2f ms %6.2f ms   (%d of 40 complete in one paint)\n",
-        "a new screenful decoded and painted", screenful.Median, screenful.Slowest, complete);
+    std::printf("%-58s %7.2f ms %6.2f ms   (%d of 40 complete in one paint, %d cells "
+                "decoded in all)\n",
+        "a new screenful decoded and painted", screenful.Median, screenful.Slowest, complete,
+        firstDecodes);
     std::printf("%-58s %7.2f ms %6.2f ms\n", "the same screenful repainted (cached)",
         repaint.Median, repaint.Slowest);
     std::printf("%-58s %7.2f ms %6.2f ms   (%d of 200 complete in one frame)\n",
@@ -292,6 +346,10 @@ int Parent(int argc, char** argv)
         "a row at a time through 10,000 entries, a frame each", row.Median, row.Slowest, rowSteps);
     std::printf("%-58s %7.1f us %6.1f us\n", "one cell, mean of 3000: decode / fit into 64 pixels",
         decodeUs / kCells, fitUs / kCells);
+    const Spread hostile = SpreadOf(hostileFrames);
+    std::printf("%-58s %7.2f ms %6.2f ms   (%zu paints to the whole screen of %d cells)\n",
+        "hostile 65535 x 65535 entries, a paint each", hostile.Median, hostile.Slowest,
+        hostileFrames.size(), hostileCells);
     std::printf("60 Hz frame: 16.67 ms\n");
     const double closedKiB = closed.Number("peak_kib");
     const double openKiB = scrolled.Number("peak_kib");

@@ -4,8 +4,8 @@
 //             window, beside a bare loop that only repaints a 261 x 261 image-backed widget
 //             and processes events, as each scan step must at the least; then the same scan
 //             with the magnifier open (at its first-opening size and factor) and with the
-//             contact sheet open (at its first-opening size and cell size), taken in turns
-//             with one with both closed;
+//             contact sheet open (at its first-opening size and cell size, and resized to
+//             12 x 9 cells), taken in turns with one with both closed;
 //   start-up: the time from starting the program to the end of its first paint of the
 //             view, and the peak memory then, beside a bare Qt window (a QMainWindow with a
 //             menu bar and a client area of the same size) started the same way.
@@ -143,12 +143,12 @@ private:
 };
 
 // Which tool window is open during a scan.
-enum class ScanWith { Nothing, Magnifier, ContactSheet };
+enum class ScanWith { Nothing, Magnifier, ContactSheet, LargeContactSheet };
 
 int ChildScan(int argc, char** argv, ScanWith with)
 {
     const bool magnifier = with == ScanWith::Magnifier;
-    const bool sheet = with == ScanWith::ContactSheet;
+    const bool sheet = with == ScanWith::ContactSheet || with == ScanWith::LargeContactSheet;
     QApplication application(argc, argv);
 
     double bareRate = 0;
@@ -208,8 +208,18 @@ int ChildScan(int argc, char** argv, ScanWith with)
     PaintCounter sheetCounter(sheetPaints);
     if (sheet) {
         mainForm.ContactSheet1->trigger();
-        benchsupport::WaitExposed(*mainForm.ContactSheet());
-        mainForm.ContactSheet()->View->viewport()->installEventFilter(&sheetCounter);
+        TContactSheet& contactSheet = *mainForm.ContactSheet();
+        benchsupport::WaitExposed(contactSheet);
+        if (with == ScanWith::LargeContactSheet) {
+            // 12 x 9 cells of 64 pixels.
+            const QSize grid = contactSheet.View->gridSize();
+            const QSize want(12 * grid.width() + 1, 9 * grid.height());
+            contactSheet.resize(
+                contactSheet.size() + (want - contactSheet.View->viewport()->size()));
+            for (int i = 0; i < 10; ++i)
+                QCoreApplication::processEvents();
+        }
+        contactSheet.View->viewport()->installEventFilter(&sheetCounter);
         mainForm.activateWindow();
         for (int i = 0; i < 10; ++i)
             QCoreApplication::processEvents();
@@ -300,9 +310,10 @@ int Parent(int argc, char** argv)
     // the contact sheet open in turns: the machine's load shows as the spread.
     for (int run = 1; run <= 2; ++run) {
         double closedRate = 0;
-        for (const char* with : { "scan", "scan-magnifier", "scan-sheet" }) {
+        for (const char* with : { "scan", "scan-magnifier", "scan-sheet", "scan-sheet-large" }) {
             const bool magnifier = std::string(with) == "scan-magnifier";
-            const bool sheet = std::string(with) == "scan-sheet";
+            const bool large = std::string(with) == "scan-sheet-large";
+            const bool sheet = std::string(with) == "scan-sheet" || large;
             const Reply scan = RunChild(self, QString::fromLatin1(with));
             const double entries = scan.Number("entries");
             const double seconds = scan.Number("seconds");
@@ -312,6 +323,7 @@ int Parent(int argc, char** argv)
                         "entries/s\n",
                 run,
                 magnifier   ? "magnifier open"
+                    : large ? "contact sheet open, 12 x 9 cells"
                     : sheet ? "contact sheet open"
                             : "tool windows closed",
                 entries, seconds, rate);
@@ -382,6 +394,8 @@ int main(int argc, char** argv)
             return ChildScan(argc, argv, ScanWith::Magnifier);
         if (what == "scan-sheet")
             return ChildScan(argc, argv, ScanWith::ContactSheet);
+        if (what == "scan-sheet-large")
+            return ChildScan(argc, argv, ScanWith::LargeContactSheet);
         if (what == "start-viewer")
             return ChildStartViewer(argc, argv);
         if (what == "start-bare")

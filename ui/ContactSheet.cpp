@@ -23,12 +23,15 @@ TContactSheet::TContactSheet(const ViewerState& state, QWidget* owner)
     , m_state(state)
     , m_owner(owner)
     , m_pictures(state)
-    , m_follow(*this, [this] { Follow(); })
+    , m_refresh(*this, [this] { Refresh(); })
 {
     CreateControls();
     connect(&m_state, &ViewerState::EntryShown, this, [this] {
-        if (isVisible())
-            m_follow.Request();
+        m_pictures.NoteEntryShown();
+        if (isVisible()) {
+            m_followDue = true;
+            m_refresh.Request();
+        }
     });
     connect(&m_state, &ViewerState::FilesReplaced, this, &TContactSheet::FilesReplaced);
     connect(&m_state, &ViewerState::ViewOptionsChanged, this, &TContactSheet::ViewOptionsChanged);
@@ -38,7 +41,7 @@ TContactSheet::TContactSheet(const ViewerState& state, QWidget* owner)
 TContactSheet::~TContactSheet()
 {
     // The controls go after this object's own part; none of them may call back into it.
-    m_follow.Cancel();
+    m_refresh.Cancel();
     for (QObject* child : findChildren<QObject*>())
         child->disconnect(this);
 }
@@ -92,6 +95,10 @@ void TContactSheet::CreateControls()
         [this](int item) { SetCellSize(CellSizeBox->itemData(item).toInt()); });
     connect(View, &ContactSheetView::EntryChosen, this, &TContactSheet::Choose);
     connect(View, &ContactSheetView::EntryActivated, this, &TContactSheet::Activate);
+    connect(View, &ContactSheetView::CellsLeftOut, this, [this] {
+        m_repaintDue = true;
+        m_refresh.Request();
+    });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
 
@@ -114,7 +121,7 @@ void TContactSheet::SetCellSize(int side)
     m_delegate->SetCellSize(side);
     View->setGridSize(m_delegate->GridSize(View->fontMetrics()));
     if (isVisible())
-        m_follow.RunNow();
+        FollowNow();
 }
 
 void TContactSheet::FilesReplaced()
@@ -123,7 +130,7 @@ void TContactSheet::FilesReplaced()
     m_model->Reset();
     UpdateSummary();
     if (isVisible())
-        m_follow.RunNow();
+        FollowNow();
 }
 
 void TContactSheet::ViewOptionsChanged()
@@ -134,7 +141,26 @@ void TContactSheet::ViewOptionsChanged()
 
 void TContactSheet::RefreshNow()
 {
-    m_follow.RunNow();
+    FollowNow();
+}
+
+void TContactSheet::FollowNow()
+{
+    m_followDue = true;
+    m_refresh.RunNow();
+}
+
+// What came since the last frame: a new current entry to follow, cells to paint again.
+void TContactSheet::Refresh()
+{
+    if (m_followDue) {
+        m_followDue = false;
+        Follow();
+    }
+    if (m_repaintDue) {
+        m_repaintDue = false;
+        View->viewport()->update();
+    }
 }
 
 // The current entry highlighted and in view.
@@ -173,7 +199,7 @@ void TContactSheet::UpdateSummary()
 void TContactSheet::Choose(int64_t entry)
 {
     m_state.AskForEntry(entry);
-    m_follow.RunNow();
+    FollowNow();
 }
 
 void TContactSheet::Activate(int64_t entry)
@@ -189,17 +215,17 @@ void TContactSheet::showEvent(QShowEvent* event)
         PlaceBesideOwner(*this, m_owner);
     }
     QWidget::showEvent(event);
-    View->SetFrameMilliseconds(
-        static_cast<int>((m_follow.FrameNanoseconds() + 999'999) / 1'000'000));
     m_pictures.UpdateColours();
-    m_follow.RunNow();
+    FollowNow();
     View->setFocus();
 }
 
 void TContactSheet::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    m_follow.Cancel();
+    m_refresh.Cancel();
+    m_followDue = false;
+    m_repaintDue = false;
     // Nothing is kept while the window is closed.
     m_pictures.Clear();
     if (!event->spontaneous())

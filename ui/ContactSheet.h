@@ -64,6 +64,8 @@ private:
     void CreateControls();
     void FilesReplaced();
     void ViewOptionsChanged();
+    void Refresh();
+    void FollowNow();
     void Follow();
     void UpdateSummary();
     void Choose(int64_t entry);
@@ -74,7 +76,9 @@ private:
     ContactSheetPictures m_pictures;
     ContactSheetModel* m_model = nullptr;
     ContactSheetDelegate* m_delegate = nullptr;
-    FrameThrottle m_follow;
+    FrameThrottle m_refresh; // every refresh, so that the sheet paints at most once a frame
+    bool m_followDue = false;
+    bool m_repaintDue = false;
     bool m_placed = false;
     int m_follows = 0;
 };

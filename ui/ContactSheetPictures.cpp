@@ -12,6 +12,7 @@
 ContactSheetPictures::ContactSheetPictures(const ViewerState& state)
     : m_state(state)
 {
+    m_clock.start();
     UpdateColours();
     FilesReplaced();
 }
@@ -37,8 +38,18 @@ void ContactSheetPictures::Clear()
     m_cache.clear();
 }
 
+void ContactSheetPictures::NoteEntryShown()
+{
+    const qint64 now = m_clock.nsecsElapsed();
+    if (now - m_lastEntryShown < kBusyIntervalNanoseconds)
+        m_busyUntil = now + kBusyHoldNanoseconds;
+    m_lastEntryShown = now;
+}
+
 void ContactSheetPictures::BeginFrame()
 {
+    m_frameBudget = m_clock.nsecsElapsed() < m_busyUntil ? kBusyFrameBudgetNanoseconds
+                                                         : kFrameBudgetNanoseconds;
     m_frame.start();
     m_frameDecodes = 0;
     m_leftOut = false;
@@ -65,7 +76,7 @@ const ContactSheetPictures::Cell* ContactSheetPictures::Find(
         m_state.Background().rgb(), side, scale };
     if (const Cell* cell = m_cache.object(key))
         return cell;
-    if (m_frameDecodes > 0 && m_frame.nsecsElapsed() >= kFrameBudgetNanoseconds) {
+    if (m_frameDecodes > 0 && m_frame.nsecsElapsed() >= m_frameBudget) {
         m_leftOut = true;
         return nullptr;
     }

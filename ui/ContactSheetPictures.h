@@ -21,7 +21,9 @@ class ViewerState;
 //
 // One paint of the sheet shares a budget of time among its decodes: once it is spent, the
 // cells left are painted without their pictures and the sheet paints again a frame later,
-// so that a screenful of large or hostile entries never holds up the window or a scan.
+// so that a screenful of large or hostile entries never holds up the window or a scan. The
+// budget is smaller while the main window shows entries faster than 60 a second (a scan, a
+// held key), which then keeps most of the time for itself.
 class ContactSheetPictures {
 public:
     struct Cell {
@@ -29,7 +31,11 @@ public:
         bool Marked = false; // not the whole image: data past the end, or a cut decode
     };
     static constexpr qint64 kCacheBytes = qint64 { 32 } << 20;
-    static constexpr qint64 kFrameBudgetNanoseconds = 8'000'000;
+    static constexpr qint64 kFrameBudgetNanoseconds = 12'000'000;
+    static constexpr qint64 kBusyFrameBudgetNanoseconds = 2'000'000;
+    // Entries shown less than this apart make the main window busy, for the hold after.
+    static constexpr qint64 kBusyIntervalNanoseconds = 1'000'000'000 / 60;
+    static constexpr qint64 kBusyHoldNanoseconds = 50'000'000;
 
     explicit ContactSheetPictures(const ViewerState& state);
 
@@ -40,6 +46,8 @@ public:
     void FilesReplaced();
     void Clear();
 
+    // The main window shows another entry.
+    void NoteEntryShown();
     // A paint of the sheet begins; whether it had to leave cells without their pictures.
     void BeginFrame();
     bool FrameLeftCellsOut() const { return m_leftOut; }
@@ -56,6 +64,7 @@ public:
     std::optional<uint64_t> GraphicsBytes() const { return m_graphicsBytes; }
 
     int DecodeCount() const { return m_decodes; }
+    qint64 FrameBudgetNanoseconds() const { return m_frameBudget; }
     qint64 CachedBytes() const { return m_cache.totalCost(); }
     // A cell's side in device pixels.
     static int DevicePixels(int side, double scale);
@@ -81,7 +90,11 @@ private:
     render::CodeColours m_colours {};
     std::optional<uint64_t> m_graphicsBytes;
     QCache<Key, Cell> m_cache { kCacheBytes };
+    QElapsedTimer m_clock;
+    qint64 m_lastEntryShown = -kBusyIntervalNanoseconds;
+    qint64 m_busyUntil = 0;
     QElapsedTimer m_frame;
+    qint64 m_frameBudget = kFrameBudgetNanoseconds;
     int m_frameDecodes = 0;
     bool m_leftOut = false;
     int m_decodes = 0;

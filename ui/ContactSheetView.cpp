@@ -35,9 +35,6 @@ ContactSheetView::ContactSheetView(ContactSheetPictures& pictures, QWidget* pare
     : QListView(parent)
     , m_pictures(pictures)
 {
-    m_repaint.setSingleShot(true);
-    m_repaint.setInterval(16);
-    connect(&m_repaint, &QTimer::timeout, viewport(), qOverload<>(&QWidget::update));
     setViewMode(QListView::ListMode);
     setFlow(QListView::LeftToRight);
     setWrapping(true);
@@ -166,9 +163,8 @@ void ContactSheetView::paintEvent(QPaintEvent* event)
     m_pictures.BeginFrame();
     QListView::paintEvent(event);
     ++m_paints;
-    if (m_pictures.FrameLeftCellsOut()) {
-        if (!m_repaint.isActive())
-            m_repaint.start();
-    } else
+    if (m_pictures.FrameLeftCellsOut())
+        emit CellsLeftOut();
+    else
         ++m_completePaints;
 }

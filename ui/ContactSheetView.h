@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QListView>
-#include <QTimer>
 #include <cstdint>
 
 class ContactSheetPictures;
@@ -13,15 +12,13 @@ class ContactSheetPictures;
 // entry. Its keys are its own while it has the focus (Page Up and Page Down move by a
 // screenful here, not through the main window's step keys); typing does not search.
 //
-// A paint that had to leave cells without their pictures (see ContactSheetPictures) paints
-// again a frame later (`frameMilliseconds`).
+// A paint that had to leave cells without their pictures (see ContactSheetPictures) says so,
+// and the window has it painted again at its next frame.
 class ContactSheetView : public QListView {
     Q_OBJECT
 
 public:
     ContactSheetView(ContactSheetPictures& pictures, QWidget* parent = nullptr);
-
-    void SetFrameMilliseconds(int milliseconds) { m_repaint.setInterval(milliseconds); }
 
     // Cells per row and whole rows per screenful, as laid out now.
     int Columns() const;
@@ -37,6 +34,7 @@ public:
 signals:
     void EntryChosen(int64_t entry); // clicked, or reached by a key
     void EntryActivated(int64_t entry); // double-clicked, or Enter
+    void CellsLeftOut(); // a paint left cells without their pictures
 
 protected:
     bool event(QEvent* event) override;
@@ -49,7 +47,6 @@ protected:
 
 private:
     ContactSheetPictures& m_pictures;
-    QTimer m_repaint;
     int64_t m_current = 0; // the main window's current entry, which the keys move from
     int m_paints = 0;
     int m_completePaints = 0;

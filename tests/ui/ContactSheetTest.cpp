@@ -256,15 +256,20 @@ void ContactSheetTest::FollowsAScanAtMostOncePerFrame()
     PaintWatch watch(*s.Form);
     bool followed = false;
     int seenAt = -1;
-    // Mid-scan, from the event processing between two steps: the sheet catches up.
+    qint64 budgetDuringScan = 0;
+    // Mid-scan, from the event processing between two steps: the sheet catches up, and its
+    // paints leave the scan most of the time.
     watch.AtEntry(1500, [&] {
-        for (int i = 0; i < 100 && !followed; ++i) {
+        const int paints = s.View().PaintCount();
+        for (int i = 0; i < 100 && !(followed && s.View().PaintCount() > paints); ++i) {
             QTest::qWait(2);
             followed = s.CurrentRow() == s.MainEntry() && s.CurrentInView();
         }
         seenAt = s.MainEntry();
+        budgetDuringScan = s.Sheet->Pictures().FrameBudgetNanoseconds();
     });
     const int followsBefore = s.Sheet->FollowCount();
+    const int paintsBefore = s.View().PaintCount();
     const qint64 frame = 1'000'000'000 / 60;
     QElapsedTimer timer;
     timer.start();
@@ -272,6 +277,7 @@ void ContactSheetTest::FollowsAScanAtMostOncePerFrame()
     const qint64 elapsed = timer.nsecsElapsed();
     QVERIFY(followed);
     QCOMPARE(seenAt, 1500);
+    QCOMPARE(budgetDuringScan, ContactSheetPictures::kBusyFrameBudgetNanoseconds);
     // Every scanned entry was still painted in the main view, once.
     std::vector<int> all;
     for (int e = 1; e < kEntries; ++e)
@@ -281,10 +287,19 @@ void ContactSheetTest::FollowsAScanAtMostOncePerFrame()
     // A frame or more between two catch-ups (the screen here says 60 Hz or less).
     QVERIFY(s.Sheet->screen()->refreshRate() <= 60.5);
     const int follows = s.Sheet->FollowCount() - followsBefore;
-    QVERIFY2(follows <= elapsed / frame + 2,
-        qPrintable(QString("%1 catch-ups in %2 ms").arg(follows).arg(elapsed / 1'000'000)));
+    const int paints = s.View().PaintCount() - paintsBefore;
+    QVERIFY2(follows <= elapsed / frame + 2 && paints <= elapsed / frame + 2,
+        qPrintable(QString("%1 catch-ups and %2 paints in %3 ms")
+                       .arg(follows)
+                       .arg(paints)
+                       .arg(elapsed / 1'000'000)));
     QVERIFY(s.Settle());
     QCOMPARE(s.CurrentRow(), kEntries - 1);
+    // Once the scan is over, a paint has its whole budget again.
+    QTest::qWait(2 * ContactSheetPictures::kBusyHoldNanoseconds / 1'000'000);
+    s.View().viewport()->repaint();
+    QCOMPARE(s.Sheet->Pictures().FrameBudgetNanoseconds(),
+        ContactSheetPictures::kFrameBudgetNanoseconds);
 }
 
 void ContactSheetTest::FollowsSchemesAndBackground()
