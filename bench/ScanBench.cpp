@@ -3,8 +3,9 @@
 //   scan:     entries per second of a Scan Up from entry 0 to the last entry in the real
 //             window, beside a bare loop that only repaints a 261 x 261 image-backed widget
 //             and processes events, as each scan step must at the least; then the same scan
-//             with the magnifier open (at its first-opening size and factor), taken in turns
-//             with one with it closed;
+//             with the magnifier open (at its first-opening size and factor) and with the
+//             contact sheet open (at its first-opening size and cell size, and resized to
+//             12 x 9 cells), taken in turns with one with both closed;
 //   start-up: the time from starting the program to the end of its first paint of the
 //             view, and the peak memory then, beside a bare Qt window (a QMainWindow with a
 //             menu bar and a client area of the same size) started the same way.
@@ -16,6 +17,8 @@
 #include "BenchSupport.h"
 
 #include <About.h>
+#include <ContactSheet.h>
+#include <ContactSheetView.h>
 #include <DemoPrefix.h>
 #include <DemoSet.h>
 #include <EntryCursor.h>
@@ -139,8 +142,13 @@ private:
     int m_frame = 0;
 };
 
-int ChildScan(int argc, char** argv, bool magnifier)
+// Which tool window is open during a scan.
+enum class ScanWith { Nothing, Magnifier, ContactSheet, LargeContactSheet };
+
+int ChildScan(int argc, char** argv, ScanWith with)
 {
+    const bool magnifier = with == ScanWith::Magnifier;
+    const bool sheet = with == ScanWith::ContactSheet || with == ScanWith::LargeContactSheet;
     QApplication application(argc, argv);
 
     double bareRate = 0;
@@ -196,6 +204,26 @@ int ChildScan(int argc, char** argv, bool magnifier)
         for (int i = 0; i < 10; ++i)
             QCoreApplication::processEvents();
     }
+    int sheetPaints = 0;
+    PaintCounter sheetCounter(sheetPaints);
+    if (sheet) {
+        mainForm.ContactSheet1->trigger();
+        TContactSheet& contactSheet = *mainForm.ContactSheet();
+        benchsupport::WaitExposed(contactSheet);
+        if (with == ScanWith::LargeContactSheet) {
+            // 12 x 9 cells of 64 pixels.
+            const QSize grid = contactSheet.View->gridSize();
+            const QSize want(12 * grid.width() + 1, 9 * grid.height());
+            contactSheet.resize(
+                contactSheet.size() + (want - contactSheet.View->viewport()->size()));
+            for (int i = 0; i < 10; ++i)
+                QCoreApplication::processEvents();
+        }
+        contactSheet.View->viewport()->installEventFilter(&sheetCounter);
+        mainForm.activateWindow();
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents();
+    }
 
     const int32_t start = mainForm.IndexOffset();
     QElapsedTimer timer;
@@ -205,9 +233,12 @@ int ChildScan(int argc, char** argv, bool magnifier)
     const long entries = static_cast<long>(
         gamedata::EntryNumber(mainForm.IndexOffset()) - gamedata::EntryNumber(start));
     std::printf("scanned entries=%ld seconds=%.6f view_paints=%d bare_rate=%.1f peak_kib=%ld "
-                "field_paints=%d magnifier_paints=%d magnifier_refreshes=%d\n",
+                "field_paints=%d magnifier_paints=%d magnifier_refreshes=%d sheet_paints=%d "
+                "sheet_follows=%d sheet_decodes=%d\n",
         entries, seconds, paints, bareRate, PeakMemoryKiB(), fieldPaints, magnifierPaints,
-        magnifier ? mainForm.Magnifier()->RefreshCount() : 0);
+        magnifier ? mainForm.Magnifier()->RefreshCount() : 0, sheetPaints,
+        sheet ? mainForm.ContactSheet()->FollowCount() : 0,
+        sheet ? mainForm.ContactSheet()->Pictures().DecodeCount() : 0);
     return 0;
 }
 
@@ -275,20 +306,27 @@ int Parent(int argc, char** argv)
                                                      : "(default)",
         installation.Prefix().string().c_str());
 
-    // Two pairs of scans, each scan in a child of its own, the magnifier closed and open in
-    // turns: the machine's load shows as the spread.
+    // Two rounds of scans, each scan in a child of its own, with nothing, the magnifier and
+    // the contact sheet open in turns: the machine's load shows as the spread.
     for (int run = 1; run <= 2; ++run) {
         double closedRate = 0;
-        for (const bool magnifier : { false, true }) {
-            const Reply scan = RunChild(
-                self, magnifier ? QStringLiteral("scan-magnifier") : QStringLiteral("scan"));
+        for (const char* with : { "scan", "scan-magnifier", "scan-sheet", "scan-sheet-large" }) {
+            const bool magnifier = std::string(with) == "scan-magnifier";
+            const bool large = std::string(with) == "scan-sheet-large";
+            const bool sheet = std::string(with) == "scan-sheet" || large;
+            const Reply scan = RunChild(self, QString::fromLatin1(with));
             const double entries = scan.Number("entries");
             const double seconds = scan.Number("seconds");
             const double bareRate = scan.Number("bare_rate");
             const double rate = entries / seconds;
-            std::printf("\nscan %d, magnifier %s: Scan Up through %.0f entries in %.2f s: %.0f "
+            std::printf("\nscan %d, %s: Scan Up through %.0f entries in %.2f s: %.0f "
                         "entries/s\n",
-                run, magnifier ? "open" : "closed", entries, seconds, rate);
+                run,
+                magnifier   ? "magnifier open"
+                    : large ? "contact sheet open, 12 x 9 cells"
+                    : sheet ? "contact sheet open"
+                            : "tool windows closed",
+                entries, seconds, rate);
             std::printf("  %s paints of the view, %s of the index field\n",
                 scan.Text("view_paints").c_str(), scan.Text("field_paints").c_str());
             if (magnifier) {
@@ -296,6 +334,11 @@ int Parent(int argc, char** argv)
                     "  %s magnifier refreshes, %s paints of its image; open/closed = %.2f\n",
                     scan.Text("magnifier_refreshes").c_str(), scan.Text("magnifier_paints").c_str(),
                     rate / closedRate);
+            } else if (sheet) {
+                std::printf("  %s sheet follows, %s paints of its grid, %s cells decoded; "
+                            "open/closed = %.2f\n",
+                    scan.Text("sheet_follows").c_str(), scan.Text("sheet_paints").c_str(),
+                    scan.Text("sheet_decodes").c_str(), rate / closedRate);
             } else {
                 closedRate = rate;
                 std::printf(
@@ -345,8 +388,14 @@ int main(int argc, char** argv)
 {
     if (argc >= 3 && std::string(argv[1]) == "--child") {
         const std::string what = argv[2];
-        if (what == "scan" || what == "scan-magnifier")
-            return ChildScan(argc, argv, what == "scan-magnifier");
+        if (what == "scan")
+            return ChildScan(argc, argv, ScanWith::Nothing);
+        if (what == "scan-magnifier")
+            return ChildScan(argc, argv, ScanWith::Magnifier);
+        if (what == "scan-sheet")
+            return ChildScan(argc, argv, ScanWith::ContactSheet);
+        if (what == "scan-sheet-large")
+            return ChildScan(argc, argv, ScanWith::LargeContactSheet);
         if (what == "start-viewer")
             return ChildStartViewer(argc, argv);
         if (what == "start-bare")

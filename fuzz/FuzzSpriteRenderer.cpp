@@ -1,8 +1,12 @@
 // Paints one index record over a graphics file on a view of the window's size, and holds the
 // fast decoders to the step-by-step painter; then decodes the record whole, as the magnifier
-// does, and holds that to the step-by-step painter too, on a view placed around the hot spot.
+// does, and holds that to the step-by-step painter too, on a view placed around the hot spot;
+// then fits the whole image into a contact sheet's cell and holds that to the whole image:
+// enlarged, pixel by pixel; scaled down, to an area average of its pixels worked out here.
 // Input: a 16-byte index record, then the bytes of the graphics file. The record's last two
-// bytes, which the viewer never reads, choose the Color 1 and Color 2 schemes (including none).
+// bytes, which the viewer never reads, choose the Color 1 and Color 2 schemes (including none);
+// the input's length chooses the cell's size.
+#include <CellPicture.h>
 #include <GraphicsSource.h>
 #include <IndexEntry.h>
 #include <SpriteRenderer.h>
@@ -13,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -51,9 +56,11 @@ private:
 
 // The whole image laid onto a view around its hot spot must show exactly what the step-by-step
 // painter paints there: every pixel it paints lies in the shown area, with the same index.
-// Where the decode was cut (hostile sizes), only the decoded canvas is compared.
-void CheckWholeImage(const gamedata::TIndexEntry& entry, const gamedata::GraphicsSource& graphics,
-    const render::TGamePalette& palette, const render::RemapSelection& remap)
+// Where the decode was cut (hostile sizes), only the decoded canvas is compared. Returns the
+// whole image, for the cell picture.
+render::WholeImage CheckWholeImage(const gamedata::TIndexEntry& entry,
+    const gamedata::GraphicsSource& graphics, const render::TGamePalette& palette,
+    const render::RemapSelection& remap)
 {
     using namespace render;
     constexpr int kMaxView = kViewSize;
@@ -99,6 +106,79 @@ void CheckWholeImage(const gamedata::TIndexEntry& entry, const gamedata::Graphic
         || canvas.Width * canvas.Height > kWholeImageMaxPixels) {
         std::fprintf(stderr, "the canvas is larger than its bounds\n");
         std::abort();
+    }
+    return image;
+}
+
+// The cell picture of the whole image in a square of `side` pixels: the picture area fitted
+// (enlarged by a whole factor, or scaled down keeping its proportions), each pixel the
+// colour of its image pixel or the exact average of the image pixels under it, each weighted
+// by its overlap, rounded half up.
+void CheckCellPicture(const render::WholeImage& image, const render::TGamePalette& palette,
+    const render::RemapSelection& remap, int side)
+{
+    using namespace render;
+    const CodeColours colours = ColoursOfCodes(palette, remap, ViewSurface::ToPixel(0x563412));
+    const CellPicture picture = MakeCellPicture(image, side, colours);
+    const ImageRect area = image.Picture();
+    if (!image.Draws() || area.IsEmpty()) {
+        if (!picture.IsEmpty()) {
+            std::fprintf(stderr, "an entry that draws nothing has a cell picture\n");
+            std::abort();
+        }
+        return;
+    }
+    const CellFit fit = picture.Fit;
+    const int64_t W = area.Width;
+    const int64_t H = area.Height;
+    const bool fits = W <= side && H <= side;
+    const bool longerFills = W >= H ? fit.Width == side : fit.Height == side;
+    if (fit.Width < 1 || fit.Height < 1 || fit.Width > side || fit.Height > side
+        || (fits
+            && (fit.Factor < 1 || fit.Width != W * fit.Factor || fit.Height != H * fit.Factor
+                || (W * (fit.Factor + 1) <= side && H * (fit.Factor + 1) <= side)))
+        || (!fits && (fit.Factor != 0 || !longerFills))
+        || picture.Pixels.size() != static_cast<size_t>(fit.Width) * fit.Height) {
+        std::fprintf(stderr, "a %lld x %lld picture fitted into %d as %d x %d at %d\n",
+            static_cast<long long>(W), static_cast<long long>(H), side, fit.Width, fit.Height,
+            fit.Factor);
+        std::abort();
+    }
+    auto colour
+        = [&](int64_t x, int64_t y) { return colours[image.CodeAt(area.Left + x, area.Top + y)]; };
+    const int64_t w = fit.Width;
+    const int64_t h = fit.Height;
+    for (int64_t j = 0; j < h; ++j) {
+        for (int64_t i = 0; i < w; ++i) {
+            uint32_t want = 0;
+            if (fits) {
+                want = colour(i / fit.Factor, j / fit.Factor);
+            } else {
+                uint64_t sum[3] = {};
+                for (int64_t y = j * H / h; y < H && y * h < (j + 1) * H; ++y) {
+                    const int64_t oy = std::min((y + 1) * h, (j + 1) * H) - std::max(y * h, j * H);
+                    for (int64_t x = i * W / w; x < W && x * w < (i + 1) * W; ++x) {
+                        const int64_t ox
+                            = std::min((x + 1) * w, (i + 1) * W) - std::max(x * w, i * W);
+                        const uint32_t c = colour(x, y);
+                        for (int k = 0; k < 3; ++k)
+                            sum[k]
+                                += ((c >> (16 - 8 * k)) & 0xFFu) * static_cast<uint64_t>(ox * oy);
+                    }
+                }
+                const auto total = static_cast<uint64_t>(W * H);
+                want = 0xFF000000u;
+                for (int k = 0; k < 3; ++k)
+                    want |= static_cast<uint32_t>((sum[k] + total / 2) / total) << (16 - 8 * k);
+            }
+            const uint32_t got = picture.At(static_cast<int>(i), static_cast<int>(j));
+            if (got != want) {
+                std::fprintf(stderr, "cell picture: pixel (%lld, %lld) is %08X, not %08X\n",
+                    static_cast<long long>(i), static_cast<long long>(j),
+                    static_cast<unsigned>(got), static_cast<unsigned>(want));
+                std::abort();
+            }
+        }
     }
 }
 
@@ -153,6 +233,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         std::abort();
     }
-    CheckWholeImage(entry, graphics, palette, remap);
+    const WholeImage image = CheckWholeImage(entry, graphics, palette, remap);
+    static constexpr int kCellSides[] = { 1, 7, 32, 48, 64, 96, 128, 256 };
+    CheckCellPicture(image, palette, remap, kCellSides[size % std::size(kCellSides)]);
     return 0;
 }

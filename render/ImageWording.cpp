@@ -29,6 +29,14 @@ std::string Pixels(int64_t n)
 
 } // namespace
 
+std::string EntryNumberText(int64_t entryNumber)
+{
+    std::string text = std::to_string(entryNumber);
+    if (text.size() < 5)
+        text.insert(0, 5 - text.size(), '0');
+    return text;
+}
+
 std::string PixelReadoutText(const PixelInfo& p)
 {
     std::string text = "x " + std::to_string(p.X) + ", y " + std::to_string(p.Y) + " (hot spot "

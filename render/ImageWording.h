@@ -10,6 +10,9 @@ namespace render {
 // The words the windows show about a whole image, in UTF-8: what one pixel holds, why an
 // entry draws nothing, and what the window cannot show of it.
 
+// The entry number as the index field shows it: at least five digits, zero-filled.
+std::string EntryNumberText(int64_t entryNumber);
+
 // One line for a pixel, for example "x 15, y 12 (hot spot +21, +16): byte 251, Color 1
 // scheme 22 makes it 66, color C76767".
 std::string PixelReadoutText(const PixelInfo& pixel);

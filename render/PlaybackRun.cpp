@@ -60,14 +60,6 @@ FrameScene RunGeometry::SceneOf(const WholeImage& frame, const WholeImage* ghost
     return scene;
 }
 
-std::string EntryNumberText(int64_t entryNumber)
-{
-    std::string text = std::to_string(entryNumber);
-    if (text.size() < 5)
-        text.insert(0, 5 - text.size(), '0');
-    return text;
-}
-
 std::string FrameText(int frame, int count, int64_t entryNumber)
 {
     return "frame " + std::to_string(frame + 1) + " of " + std::to_string(count) + ": entry "

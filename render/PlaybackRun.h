@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FrameScene.h"
+#include "ImageWording.h"
 #include "WholeImage.h"
 
 #include <IndexEntry.h>
@@ -63,9 +64,6 @@ private:
 
 // The smallest rectangle holding both.
 ImageRect UniteRects(const ImageRect& a, const ImageRect& b);
-
-// The entry number as the index field shows it: at least five digits, zero-filled.
-std::string EntryNumberText(int64_t entryNumber);
 
 // Which entry a frame is: "frame 3 of 8: entry 01236" for frame index 2.
 std::string FrameText(int frame, int count, int64_t entryNumber);

@@ -146,9 +146,11 @@ inline uint16_t ReadU16(std::span<const uint8_t> b, size_t at)
 // not limit it), then for each row a chain of runs: header (bit 7 = last run, bits 0-6 =
 // length), start column, pixels. Index 0 is painted (black). Rows wholly above or below
 // the sink's area are not read. A row ends at its last run, at kMaxRunsPerRow runs, or
-// where the data ends; the image ends where its row table does.
+// where the data ends; the image ends where its row table does. Returns false when the
+// data ended before a byte the rows read needed (the row count, a row offset, a run's
+// header, column or pixels): the entry runs past the end of the graphics file.
 template<class Sink>
-void DecodeRunLength(const gamedata::TIndexEntry& entry, int64_t left, int64_t top,
+bool DecodeRunLength(const gamedata::TIndexEntry& entry, int64_t left, int64_t top,
     const gamedata::GraphicsSource& graphics, Sink& sink)
 {
     constexpr size_t kRunBytes = 2 + 127;
@@ -160,12 +162,12 @@ void DecodeRunLength(const gamedata::TIndexEntry& entry, int64_t left, int64_t t
 
     const std::span<const uint8_t> first = window.Get(start, 2);
     if (first.size() < 2)
-        return;
+        return false;
     const int64_t rowCount = ReadU16(first, 0) / 2;
     const int64_t firstRow = std::max<int64_t>(0, -top);
     const int64_t endRow = std::min<int64_t>(rowCount, sink.Height() - top);
     if (firstRow >= endRow)
-        return;
+        return true;
 
     // The offsets of the rows kept, in one read: two bytes a row, at most 64 KiB for the
     // 32767 rows a table can name (522 bytes for the main view's 261 rows, which the window
@@ -181,23 +183,29 @@ void DecodeRunLength(const gamedata::TIndexEntry& entry, int64_t left, int64_t t
         tableBytes = graphics.ReadAt(tableAt, table);
     }
     const int64_t rowsKnown = static_cast<int64_t>(tableBytes / 2);
+    bool complete = tableBytes == table.size();
 
     for (int64_t i = 0; i < rowsKnown; ++i) {
         const int64_t y = top + firstRow + i;
         uint64_t at = start + ReadU16(table, static_cast<size_t>(2 * i));
         for (int run = 0; run < kMaxRunsPerRow; ++run) {
             const std::span<const uint8_t> bytes = window.Get(at, kRunBytes);
-            if (bytes.size() < 2)
+            if (bytes.size() < 2) {
+                complete = false;
                 break;
+            }
             const uint8_t header = bytes[0];
             const size_t length = header & 0x7Fu;
             const size_t available = std::min(length, bytes.size() - 2);
             sink.Span(left + bytes[1], y, bytes.subspan(2, available), false);
+            if (available < length)
+                complete = false;
             if ((header & 0x80u) != 0 || available < length)
                 break;
             at += 2 + length;
         }
     }
+    return complete;
 }
 
 } // namespace render::decode

@@ -142,6 +142,8 @@ WholeImage DecodeWholeImage(const TIndexEntry& entry, const GraphicsSource* grap
         std::array<uint8_t, 2> first {};
         if (graphics->ReadAt(entry.StartAddress, first) == first.size())
             image.m_rowCount = decode::ReadU16(first, 0) / 2;
+        else
+            image.m_dataPastEnd = true;
         wantWidth = kRunLengthColumnEnd;
         wantHeight = image.m_rowCount;
     }
@@ -154,10 +156,18 @@ WholeImage DecodeWholeImage(const TIndexEntry& entry, const GraphicsSource* grap
         image.m_codes.assign(static_cast<size_t>(image.m_canvasWidth * image.m_canvasHeight),
             WholeImage::kBackgroundCode);
         CanvasSink sink(image.m_codes.data(), image.m_canvasWidth, image.m_canvasHeight);
-        if (image.m_kind == EntryKind::Plain)
+        if (image.m_kind == EntryKind::Plain) {
             decode::DecodePlain(entry, 0, 0, *graphics, sink);
-        else
-            decode::DecodeRunLength(entry, 0, 0, *graphics, sink);
+            // A plain image's bytes are one stretch: they are all there when its last is.
+            uint8_t last = 0;
+            const uint64_t end
+                = uint64_t { entry.StartAddress } + uint64_t { entry.Width } * entry.Height;
+            image.m_dataPastEnd = graphics->ReadAt(end - 1, { &last, 1 }) != 1;
+        } else {
+            // The row table ends before the rows it names, or a row's runs do.
+            const bool complete = decode::DecodeRunLength(entry, 0, 0, *graphics, sink);
+            image.m_dataPastEnd = !complete || image.m_canvasHeight < bound;
+        }
         image.m_painted = sink.Touched();
     }
 

@@ -87,6 +87,10 @@ public:
     bool DecodeCut() const { return m_decodeCut; }
     // The box or the hot spot reach beyond the bounds of the shown area.
     bool ShownCut() const { return m_shownCut; }
+    // The entry's data runs past the end of the graphics file: a plain image's last byte,
+    // or a byte a run-length image's decoded rows need (its row count, a row offset, a
+    // run), is not there. What is there is decoded.
+    bool DataPastEnd() const { return m_dataPastEnd; }
     bool HotSpotShown() const { return m_shown.Contains(HotSpotX(), HotSpotY()); }
 
     // The code at (x, y): kBackgroundCode outside the canvas.
@@ -124,6 +128,7 @@ private:
     ImageRect m_picture;
     bool m_decodeCut = false;
     bool m_shownCut = false;
+    bool m_dataPastEnd = false;
 };
 
 // Decodes `entry` whole from `graphics` (null when the game's files are not loaded: nothing

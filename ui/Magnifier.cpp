@@ -1,6 +1,7 @@
 #include "Magnifier.h"
 
 #include "MagnifierPlayback.h"
+#include "ToolWindowPlacement.h"
 #include "ViewerState.h"
 
 #include <FrameScene.h>
@@ -482,7 +483,7 @@ void TMagnifier::showEvent(QShowEvent* event)
 {
     if (!m_placed) {
         m_placed = true;
-        PlaceBesideOwner();
+        PlaceBesideOwner(*this, m_owner);
     }
     QWidget::showEvent(event);
     // On another screen the scale may differ: the same factor then takes another number of

@@ -110,7 +110,6 @@ protected:
 
 private:
     void CreateControls();
-    void PlaceBesideOwner();
     void EntryShown();
     void FilesReplaced();
     void ViewOptionsChanged();

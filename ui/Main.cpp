@@ -1,6 +1,7 @@
 #include "Main.h"
 
 #include "About.h"
+#include "ContactSheet.h"
 #include "FolderChooser.h"
 #include "FormLayout.h"
 #include "IndexField.h"
@@ -32,6 +33,7 @@ TMainForm::~TMainForm()
 {
     // The tool windows read the shared state: they go before it, and before the files close.
     delete m_magnifier;
+    delete m_contactSheet;
     FormDestroy();
     // The controls go after this object's own part; none of them may call back into it
     // on the way.
@@ -93,9 +95,11 @@ void TMainForm::FormClose()
 {
     m_scanningUp = false;
     m_scanningDown = false;
-    // The magnifier closes with the main window.
+    // The tool windows close with the main window.
     if (m_magnifier != nullptr)
         m_magnifier->close();
+    if (m_contactSheet != nullptr)
+        m_contactSheet->close();
 }
 
 void TMainForm::FormDestroy()
@@ -147,6 +151,26 @@ void TMainForm::Magnifier1Click()
         m_magnifier->activateWindow();
     } else {
         m_magnifier->hide();
+    }
+}
+
+void TMainForm::ContactSheet1Click()
+{
+    const bool show = ContactSheet1->isChecked();
+    if (show && m_contactSheet == nullptr) {
+        // A tool window of this one, like the magnifier.
+        m_contactSheet = new TContactSheet(m_state, this);
+        connect(m_contactSheet, &TContactSheet::Hidden, this,
+            [this] { ContactSheet1->setChecked(false); });
+    }
+    if (m_contactSheet == nullptr)
+        return;
+    if (show) {
+        m_contactSheet->show();
+        m_contactSheet->raise();
+        m_contactSheet->activateWindow();
+    } else {
+        m_contactSheet->hide();
     }
 }
 

@@ -25,6 +25,7 @@ class QPainter;
 class QPlainTextEdit;
 class QToolButton;
 class SwatchComboBox;
+class TContactSheet;
 class TMagnifier;
 class ViewBox;
 
@@ -85,6 +86,8 @@ public:
 
     // The magnifier window, once "&Magnifier" has first opened it (null before).
     TMagnifier* Magnifier() const { return m_magnifier; }
+    // The contact sheet, once "&Contact Sheet" has first opened it (null before).
+    TContactSheet* ContactSheet() const { return m_contactSheet; }
 
     // The window's controls.
     QFrame* Panel1 = nullptr;
@@ -115,6 +118,7 @@ public:
     QAction* IndexInfo1 = nullptr;
     QAction* PaletteEncounter1 = nullptr;
     QAction* Magnifier1 = nullptr;
+    QAction* ContactSheet1 = nullptr;
     QAction* About1 = nullptr;
 
     // Event handlers, named after their control and event.
@@ -134,6 +138,7 @@ public:
     void IndexInfo1Click();
     void PaletteEncounter1Click();
     void Magnifier1Click();
+    void ContactSheet1Click();
     void About1Click();
 
 protected:
@@ -190,4 +195,5 @@ private:
     bool m_deleteDeferred = false; // a deleteLater() came while a scan loop ran
     bool m_placed = false; // centred on its first show, when its frame is known
     TMagnifier* m_magnifier = nullptr; // created when first opened
+    TContactSheet* m_contactSheet = nullptr; // created when first opened
 };

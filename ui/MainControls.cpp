@@ -185,12 +185,17 @@ void TMainForm::CreateMenu()
     PaletteEncounter1 = view->addAction(QStringLiteral("&Palette Encounter"));
     PaletteEncounter1->setObjectName(QStringLiteral("PaletteEncounter1"));
     PaletteEncounter1->setCheckable(true);
-    // The magnifier's key works in either window.
+    // The tool windows' keys work in any of the windows.
     Magnifier1 = view->addAction(QStringLiteral("&Magnifier"));
     Magnifier1->setObjectName(QStringLiteral("Magnifier1"));
     Magnifier1->setCheckable(true);
     Magnifier1->setShortcut(QKeySequence(Qt::Key_F2));
     Magnifier1->setShortcutContext(Qt::ApplicationShortcut);
+    ContactSheet1 = view->addAction(QStringLiteral("&Contact Sheet"));
+    ContactSheet1->setObjectName(QStringLiteral("ContactSheet1"));
+    ContactSheet1->setCheckable(true);
+    ContactSheet1->setShortcut(QKeySequence(Qt::Key_F3));
+    ContactSheet1->setShortcutContext(Qt::ApplicationShortcut);
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help1"));
     About1 = help->addAction(QStringLiteral("About"));
@@ -220,6 +225,7 @@ void TMainForm::ConnectHandlers()
     connect(IndexInfo1, &QAction::triggered, this, &TMainForm::IndexInfo1Click);
     connect(PaletteEncounter1, &QAction::triggered, this, &TMainForm::PaletteEncounter1Click);
     connect(Magnifier1, &QAction::triggered, this, &TMainForm::Magnifier1Click);
+    connect(ContactSheet1, &QAction::triggered, this, &TMainForm::ContactSheet1Click);
     connect(About1, &QAction::triggered, this, &TMainForm::About1Click);
 
     // The other windows' requests: an entry made current through the index field, as if its
