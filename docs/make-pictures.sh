@@ -22,7 +22,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 # no window) and ends by saving $1 with save_window or save_around; between them it can use
 # show_entry, focus, press and point_into (below). A menu item is chosen by its keys:
 # `focus Spriteglass; press alt+v m` opens the magnifier.
-PICTURES=(screenshot magnifier playback)
+PICTURES=(screenshot magnifier playback contact-sheet)
 
 # The main window as it opens, on entry 0.
 shot_screenshot() {
@@ -50,6 +50,22 @@ shot_playback() {
     sleep 1.4
     press alt+p
     save_around "$1" Spriteglass Magnifier
+}
+
+# The contact sheet beside the main window on entry 248, scrolled down a notch by the wheel,
+# the mouse then off both windows.
+shot_contact_sheet() {
+    local x y width height
+    show_entry 248
+    press F3
+    point_into "Contact Sheet" 0 0
+    xdotool click 5
+    settle_events
+    find_window Spriteglass
+    read -r x y width height < <(geometry "$window")
+    xdotool mousemove $((x + width / 2)) $((y + height + 40))
+    settle_events
+    save_around "$1" Spriteglass "Contact Sheet"
 }
 
 # ---- The screen -------------------------------------------------------------------------
