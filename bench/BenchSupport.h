@@ -15,12 +15,27 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
 namespace benchsupport {
 
 namespace fs = std::filesystem;
+
+// Peak resident memory of this process in KiB (VmHWM), or -1 where it cannot be read.
+inline long PeakMemoryKiB()
+{
+#ifdef __linux__
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    }
+#endif
+    return -1;
+}
 
 // The game's installation to measure: WINEPREFIX when it holds the game, otherwise the full
 // demo set written into a temporary prefix that is removed at the end.

@@ -41,19 +41,6 @@
 
 namespace {
 
-long PeakMemoryKiB()
-{
-#ifdef __linux__
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-    }
-#endif
-    return -1;
-}
-
 struct Spread {
     double Median = 0;
     double Slowest = 0;
@@ -143,11 +130,12 @@ int ChildMemory(int argc, char** argv, bool open)
         }
         std::printf("scrolled steps=%d decodes=%d cached_kib=%lld peak_kib=%ld\n", steps,
             sheet.Pictures().DecodeCount(),
-            static_cast<long long>(sheet.Pictures().CachedBytes() / 1024), PeakMemoryKiB());
+            static_cast<long long>(sheet.Pictures().CachedBytes() / 1024),
+            benchsupport::PeakMemoryKiB());
     } else {
         for (int i = 0; i < 1000; ++i)
             QCoreApplication::processEvents();
-        std::printf("idle peak_kib=%ld\n", PeakMemoryKiB());
+        std::printf("idle peak_kib=%ld\n", benchsupport::PeakMemoryKiB());
     }
     return 0;
 }

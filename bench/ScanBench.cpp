@@ -53,20 +53,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Peak resident memory of this process in KiB (VmHWM), or -1 where it cannot be read.
-long PeakMemoryKiB()
-{
-#ifdef __linux__
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-    }
-#endif
-    return -1;
-}
-
 // Prints one line when the watched widget's first paint has ended, then quits.
 class FirstPaint : public QObject {
 public:
@@ -78,7 +64,7 @@ protected:
         if (event->type() == QEvent::Paint && !m_seen) {
             m_seen = true;
             QTimer::singleShot(0, [] {
-                std::printf("painted peak_kib=%ld\n", PeakMemoryKiB());
+                std::printf("painted peak_kib=%ld\n", benchsupport::PeakMemoryKiB());
                 std::fflush(stdout);
                 QApplication::quit();
             });
@@ -235,8 +221,8 @@ int ChildScan(int argc, char** argv, ScanWith with)
     std::printf("scanned entries=%ld seconds=%.6f view_paints=%d bare_rate=%.1f peak_kib=%ld "
                 "field_paints=%d magnifier_paints=%d magnifier_refreshes=%d sheet_paints=%d "
                 "sheet_follows=%d sheet_decodes=%d\n",
-        entries, seconds, paints, bareRate, PeakMemoryKiB(), fieldPaints, magnifierPaints,
-        magnifier ? mainForm.Magnifier()->RefreshCount() : 0, sheetPaints,
+        entries, seconds, paints, bareRate, benchsupport::PeakMemoryKiB(), fieldPaints,
+        magnifierPaints, magnifier ? mainForm.Magnifier()->RefreshCount() : 0, sheetPaints,
         sheet ? mainForm.ContactSheet()->FollowCount() : 0,
         sheet ? mainForm.ContactSheet()->Pictures().DecodeCount() : 0);
     return 0;

@@ -24,18 +24,6 @@ ImageRect PlaceInRun(const ImageRect& rect, const gamedata::TIndexEntry& entry)
     return { rect.Left + RunX(entry), rect.Top + RunY(entry), rect.Width, rect.Height };
 }
 
-ImageRect UniteRects(const ImageRect& a, const ImageRect& b)
-{
-    if (a.IsEmpty())
-        return b;
-    if (b.IsEmpty())
-        return a;
-    const int64_t left = std::min(a.Left, b.Left);
-    const int64_t top = std::min(a.Top, b.Top);
-    return { left, top, std::max(a.Right(), b.Right()) - left,
-        std::max(a.Bottom(), b.Bottom()) - top };
-}
-
 void RunGeometry::Add(const WholeImage& frame)
 {
     if (!frame.Draws())

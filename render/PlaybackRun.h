@@ -62,9 +62,6 @@ private:
     ImageRect m_picture;
 };
 
-// The smallest rectangle holding both.
-ImageRect UniteRects(const ImageRect& a, const ImageRect& b);
-
 // Which entry a frame is: "frame 3 of 8: entry 01236" for frame index 2.
 std::string FrameText(int frame, int count, int64_t entryNumber);
 

@@ -67,18 +67,6 @@ private:
     int64_t m_maxY = INT64_MIN;
 };
 
-ImageRect Unite(const ImageRect& a, const ImageRect& b)
-{
-    if (a.IsEmpty())
-        return b;
-    if (b.IsEmpty())
-        return a;
-    const int64_t left = std::min(a.Left, b.Left);
-    const int64_t top = std::min(a.Top, b.Top);
-    return { left, top, std::max(a.Right(), b.Right()) - left,
-        std::max(a.Bottom(), b.Bottom()) - top };
-}
-
 ImageRect Intersect(const ImageRect& a, const ImageRect& b)
 {
     const int64_t left = std::max(a.Left, b.Left);
@@ -181,12 +169,24 @@ WholeImage DecodeWholeImage(const TIndexEntry& entry, const GraphicsSource* grap
             + kWholeImageShownReach,
         (cutDown ? image.m_canvasHeight : kWholeImageMaxSide + kWholeImageShownReach)
             + kWholeImageShownReach };
-    const ImageRect wanted
-        = Unite(Unite(image.Box(), image.m_painted), { image.HotSpotX(), image.HotSpotY(), 1, 1 });
+    const ImageRect wanted = UniteRects(
+        UniteRects(image.Box(), image.m_painted), { image.HotSpotX(), image.HotSpotY(), 1, 1 });
     image.m_shown = Intersect(wanted, limit);
-    image.m_picture = Intersect(Unite(image.Box(), image.m_painted), image.m_shown);
+    image.m_picture = Intersect(UniteRects(image.Box(), image.m_painted), image.m_shown);
     image.m_shownCut = !(image.m_shown == wanted);
     return image;
+}
+
+ImageRect UniteRects(const ImageRect& a, const ImageRect& b)
+{
+    if (a.IsEmpty())
+        return b;
+    if (b.IsEmpty())
+        return a;
+    const int64_t left = std::min(a.Left, b.Left);
+    const int64_t top = std::min(a.Top, b.Top);
+    return { left, top, std::max(a.Right(), b.Right()) - left,
+        std::max(a.Bottom(), b.Bottom()) - top };
 }
 
 PixelState WholeImage::StateAt(int64_t x, int64_t y) const

@@ -31,6 +31,9 @@ struct ImageRect {
     friend bool operator==(const ImageRect&, const ImageRect&) = default;
 };
 
+// The smallest rectangle holding both (an empty one adds nothing).
+ImageRect UniteRects(const ImageRect& a, const ImageRect& b);
+
 // What one pixel of a whole image holds.
 enum class PixelState : uint8_t {
     Background, // nothing was painted there: the view keeps its background
