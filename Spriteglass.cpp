@@ -1,8 +1,8 @@
-#include <About.h>
 #include <GameHost.h>
-#include <Main.h>
 #include <QApplication>
-#include <SessionBus.h>
+#include <about/About.h>
+#include <common/SessionBus.h>
+#include <main/Main.h>
 
 int main(int argc, char* argv[])
 {

@@ -18,13 +18,8 @@
 #include "BenchSupport.h"
 
 #include <CellPicture.h>
-#include <ContactSheet.h>
-#include <ContactSheetDelegate.h>
-#include <ContactSheetModel.h>
-#include <ContactSheetView.h>
 #include <DemoPrefix.h>
 #include <GameHost.h>
-#include <Main.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -36,6 +31,11 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <main/Main.h>
+#include <sheet/ContactSheet.h>
+#include <sheet/ContactSheetDelegate.h>
+#include <sheet/ContactSheetModel.h>
+#include <sheet/ContactSheetView.h>
 #include <string>
 #include <vector>
 

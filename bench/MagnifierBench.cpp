@@ -21,10 +21,6 @@
 
 #include <GameHost.h>
 #include <IndexEntry.h>
-#include <IndexField.h>
-#include <Magnifier.h>
-#include <MagnifierPlayback.h>
-#include <Main.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -37,14 +33,18 @@
 #include <QWindow>
 #include <SpriteWriter.h>
 #include <TempFolder.h>
-#include <ViewBox.h>
 #include <WholeImage.h>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <magnifier/Magnifier.h>
+#include <magnifier/MagnifierPlayback.h>
+#include <main/Main.h>
 #include <vector>
+#include <widgets/IndexField.h>
+#include <widgets/ViewBox.h>
 
 namespace {
 

@@ -16,17 +16,11 @@
 // temporary prefix. Run it on the platform to measure (QT_QPA_PLATFORM=offscreen, or under Xvfb).
 #include "BenchSupport.h"
 
-#include <About.h>
-#include <ContactSheet.h>
-#include <ContactSheetView.h>
 #include <DemoPrefix.h>
 #include <DemoSet.h>
 #include <EntryCursor.h>
 #include <GameFiles.h>
 #include <GameHost.h>
-#include <IndexField.h>
-#include <Magnifier.h>
-#include <Main.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -37,17 +31,23 @@
 #include <QToolButton>
 #include <QWindow>
 #include <TempFolder.h>
-#include <ViewBox.h>
 #include <ViewSurface.h>
+#include <about/About.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <magnifier/Magnifier.h>
+#include <main/Main.h>
 #include <map>
 #include <optional>
+#include <sheet/ContactSheet.h>
+#include <sheet/ContactSheetView.h>
 #include <string>
 #include <vector>
+#include <widgets/IndexField.h>
+#include <widgets/ViewBox.h>
 
 namespace fs = std::filesystem;
 

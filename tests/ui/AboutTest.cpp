@@ -1,6 +1,6 @@
-#include "About.h"
+#include "about/About.h"
 
-#include "Icons.h"
+#include "widgets/Icons.h"
 
 #include <QFontDatabase>
 #include <QFrame>

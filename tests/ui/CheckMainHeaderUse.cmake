@@ -1,13 +1,13 @@
-# Fails when a file of ui/ other than the main window's own (Main*.cpp, Main.h) includes the
-# main window's header.
-file(GLOB files ${UI_DIR}/*.cpp ${UI_DIR}/*.h)
+# Fails when a file of ui/ other than the main window's own (ui/main/) includes the main
+# window's header.
+file(GLOB_RECURSE files ${UI_DIR}/*.cpp ${UI_DIR}/*.h)
 set(offenders "")
 foreach(file ${files})
-    get_filename_component(name ${file} NAME)
-    if(name MATCHES "^Main[A-Za-z]*\\.cpp$" OR name STREQUAL "Main.h")
+    file(RELATIVE_PATH name ${UI_DIR} ${file})
+    if(name MATCHES "^main/")
         continue()
     endif()
-    file(STRINGS ${file} includes REGEX "^#include [<\"]Main\\.h[>\"]")
+    file(STRINGS ${file} includes REGEX "^#include [<\"](main/)?Main\\.h[>\"]")
     if(includes)
         list(APPEND offenders ${name})
     endif()

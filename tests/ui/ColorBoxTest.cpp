@@ -1,4 +1,4 @@
-#include "ColorBox.h"
+#include "widgets/ColorBox.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -8,14 +8,14 @@
 
 #include <CellPicture.h>
 #include <CellWording.h>
-#include <ContactSheet.h>
-#include <ContactSheetDelegate.h>
-#include <ContactSheetModel.h>
-#include <ContactSheetView.h>
 #include <QFontDatabase>
 #include <QItemSelectionModel>
 #include <WholeImage.h>
 #include <cmath>
+#include <sheet/ContactSheet.h>
+#include <sheet/ContactSheetDelegate.h>
+#include <sheet/ContactSheetModel.h>
+#include <sheet/ContactSheetView.h>
 
 namespace sheetfixture {
 

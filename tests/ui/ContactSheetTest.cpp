@@ -4,8 +4,6 @@
 // folder), its summary line, its accessible names, and hostile entries.
 #include "ContactSheetFixture.h"
 
-#include <ColorBox.h>
-#include <IndexField.h>
 #include <IndexSummary.h>
 #include <QAccessible>
 #include <QComboBox>
@@ -14,7 +12,9 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
-#include <SwatchComboBox.h>
+#include <widgets/ColorBox.h>
+#include <widgets/IndexField.h>
+#include <widgets/SwatchComboBox.h>
 
 using namespace sheetfixture;
 

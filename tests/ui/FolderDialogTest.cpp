@@ -1,6 +1,5 @@
 // The folder dialog of the Linux program: where it starts, its places, typed paths, hidden
 // folders, and how it ends. That it writes nothing is SessionWritesNothingTest's.
-#include <FolderDialog.h>
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +14,7 @@
 #include <QTreeView>
 #include <TempFolder.h>
 #include <filesystem>
+#include <folders/FolderDialog.h>
 #include <functional>
 
 namespace fs = std::filesystem;

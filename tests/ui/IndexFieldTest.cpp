@@ -1,10 +1,10 @@
-#include <IndexField.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <widgets/IndexField.h>
 
 // A row's keys: text typed as it stands, except for these names in braces.
 static void PressKeys(IndexField& field, const QString& keys)

@@ -1,4 +1,4 @@
-#include "ListPopupStyle.h"
+#include "widgets/ListPopupStyle.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -5,12 +5,12 @@
 
 #include "MainFixture.h"
 
-#include <IndexField.h>
-#include <Magnifier.h>
 #include <QCheckBox>
 #include <QScrollArea>
 #include <SpriteRenderer.h>
 #include <ViewSurface.h>
+#include <magnifier/Magnifier.h>
+#include <widgets/IndexField.h>
 
 namespace magnifierfixture {
 

@@ -8,15 +8,15 @@
 
 #include "MagnifierFixture.h"
 
-#include <ColorBox.h>
 #include <FrameScene.h>
-#include <MagnifierPlayback.h>
 #include <PlaybackRun.h>
 #include <QLabel>
 #include <QSpinBox>
 #include <QToolButton>
-#include <ViewerState.h>
 #include <cmath>
+#include <magnifier/MagnifierPlayback.h>
+#include <model/ViewerState.h>
+#include <widgets/ColorBox.h>
 
 namespace magnifierfixture {
 

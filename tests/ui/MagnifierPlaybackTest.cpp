@@ -9,8 +9,8 @@
 #include <QDir>
 #include <QMouseEvent>
 #include <QScrollArea>
-#include <SwatchComboBox.h>
 #include <set>
+#include <widgets/SwatchComboBox.h>
 
 using namespace magnifierfixture;
 

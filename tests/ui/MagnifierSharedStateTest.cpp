@@ -4,7 +4,6 @@
 // are loaded.
 #include "MagnifierFixture.h"
 
-#include <ColorBox.h>
 #include <ImageWording.h>
 #include <QDir>
 #include <QLabel>
@@ -14,8 +13,9 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QUrl>
-#include <SwatchComboBox.h>
-#include <ViewerState.h>
+#include <model/ViewerState.h>
+#include <widgets/ColorBox.h>
+#include <widgets/SwatchComboBox.h>
 
 using namespace magnifierfixture;
 

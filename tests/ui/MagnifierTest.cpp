@@ -1,7 +1,5 @@
 #include "MagnifierFixture.h"
 
-#include <ColorBox.h>
-#include <IndexField.h>
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,7 +10,9 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
-#include <SwatchComboBox.h>
+#include <widgets/ColorBox.h>
+#include <widgets/IndexField.h>
+#include <widgets/SwatchComboBox.h>
 
 using namespace magnifierfixture;
 

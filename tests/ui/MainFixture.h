@@ -4,7 +4,6 @@
 // and reached through a fake registry, and helpers that watch the window.
 
 #include <FakeGameHost.h>
-#include <Main.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
@@ -13,11 +12,12 @@
 #include <QTimer>
 #include <SpriteWriter.h>
 #include <TempDir.h>
-#include <ViewBox.h>
 #include <functional>
+#include <main/Main.h>
 #include <memory>
 #include <string>
 #include <vector>
+#include <widgets/ViewBox.h>
 
 namespace fixture {
 

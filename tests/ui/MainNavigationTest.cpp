@@ -1,9 +1,9 @@
 #include "MainFixture.h"
 
-#include <ColorBox.h>
-#include <IndexField.h>
 #include <QLineEdit>
 #include <QToolButton>
+#include <widgets/ColorBox.h>
+#include <widgets/IndexField.h>
 
 using namespace fixture;
 

@@ -3,9 +3,7 @@
 // open while a scan runs.
 #include "MainFixture.h"
 
-#include <ColorBox.h>
 #include <GameFiles.h>
-#include <IndexField.h>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -13,13 +11,15 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QUrl>
-#include <SwatchComboBox.h>
+#include <widgets/ColorBox.h>
+#include <widgets/IndexField.h>
+#include <widgets/SwatchComboBox.h>
 
 #ifdef __linux__
 #include <unistd.h>
 #endif
 #ifndef Q_OS_WIN
-#include <FolderDialog.h>
+#include <folders/FolderDialog.h>
 #endif
 
 using namespace fixture;

@@ -1,8 +1,5 @@
 #include "MainFixture.h"
 
-#include <About.h>
-#include <ColorBox.h>
-#include <IndexField.h>
 #include <QAccessible>
 #include <QFontDatabase>
 #include <QLabel>
@@ -11,8 +8,11 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QToolButton>
-#include <SwatchComboBox.h>
-#include <ViewBox.h>
+#include <about/About.h>
+#include <widgets/ColorBox.h>
+#include <widgets/IndexField.h>
+#include <widgets/SwatchComboBox.h>
+#include <widgets/ViewBox.h>
 
 using namespace fixture;
 

@@ -1,6 +1,6 @@
 #include "MainFixture.h"
 
-#include <IndexField.h>
+#include <widgets/IndexField.h>
 
 using namespace fixture;
 

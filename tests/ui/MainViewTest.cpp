@@ -1,11 +1,11 @@
 #include "MainFixture.h"
 
-#include <ColorBox.h>
-#include <IndexField.h>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <SwatchComboBox.h>
+#include <widgets/ColorBox.h>
+#include <widgets/IndexField.h>
+#include <widgets/SwatchComboBox.h>
 
 using namespace fixture;
 

@@ -8,10 +8,7 @@
 // Prints what the session wrote.
 #include "MainFixture.h"
 
-#include <About.h>
 #include <GameHost.h>
-#include <IndexField.h>
-#include <Magnifier.h>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -22,10 +19,13 @@
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QUrl>
-#include <SessionBus.h>
 #include <TempFolder.h>
+#include <about/About.h>
+#include <common/SessionBus.h>
+#include <magnifier/Magnifier.h>
 #include <map>
 #include <optional>
+#include <widgets/IndexField.h>
 
 #ifdef Q_OS_WIN
 #include "ShellDialogDriver.h"

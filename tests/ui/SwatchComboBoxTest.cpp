@@ -1,4 +1,4 @@
-#include "SwatchComboBox.h"
+#include "widgets/SwatchComboBox.h"
 
 #include <QAbstractItemView>
 #include <QPainter>

@@ -9,14 +9,14 @@
 // pixel per screen pixel, exactly as the window paints them on the screen.
 
 #include <GameHost.h>
-#include <IndexField.h>
-#include <Main.h>
 #include <QApplication>
 #include <QImage>
 #include <QTest>
-#include <ViewBox.h>
 #include <cstdio>
+#include <main/Main.h>
 #include <optional>
+#include <widgets/IndexField.h>
+#include <widgets/ViewBox.h>
 
 namespace {
 

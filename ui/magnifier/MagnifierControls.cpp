@@ -1,0 +1,192 @@
+// The magnifier's controls: the zoom, the overlays' check boxes, the run's controls
+// (MagnifierRun.cpp), the scroll area with the canvas, the frame's line, the notes and the
+// readout, and the window's keys.
+#include "magnifier/Magnifier.h"
+#include "magnifier/MagnifierCanvas.h"
+#include "widgets/FormFont.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QToolButton>
+#include <functional>
+
+void TMagnifier::CreateControls()
+{
+    setObjectName(QStringLiteral("Magnifier"));
+    setWindowTitle(QStringLiteral("Magnifier"));
+    setAccessibleName(QStringLiteral("Magnifier"));
+    setFont(FormFont());
+    resize(kDefaultWidth, kDefaultHeight);
+
+    auto* zoomLabel = new QLabel(QStringLiteral("&Zoom"), this);
+    zoomLabel->setObjectName(QStringLiteral("ZoomLabel"));
+    zoomLabel->setAccessibleName(QStringLiteral("Zoom"));
+    ZoomBox = new QComboBox(this);
+    ZoomBox->setObjectName(QStringLiteral("ZoomBox"));
+    for (int f = kMinZoom; f <= kMaxZoom; ++f)
+        ZoomBox->addItem(QStringLiteral("%1\u00D7").arg(f), f);
+    ZoomBox->setAccessibleName(QStringLiteral("Zoom"));
+    ZoomBox->setToolTip(QStringLiteral("Zoom factor (+, -, Ctrl + wheel)"));
+    zoomLabel->setBuddy(ZoomBox);
+
+    auto button = [this](QToolButton*& b, const char* name, const QString& text,
+                      const QString& accessible, const QString& tip) {
+        b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(text);
+        b->setAccessibleName(accessible);
+        b->setToolTip(tip);
+        b->setAutoRaise(false);
+    };
+    button(ZoomOutButton, "ZoomOutButton", QStringLiteral("-"), QStringLiteral("Zoom out"),
+        QStringLiteral("Zoom out (-)"));
+    button(ZoomInButton, "ZoomInButton", QStringLiteral("+"), QStringLiteral("Zoom in"),
+        QStringLiteral("Zoom in (+)"));
+    button(FitButton, "FitButton", QStringLiteral("&Fit"), QStringLiteral("Fit"),
+        QStringLiteral("The largest factor at which the image fits (F)"));
+
+    auto check = [this](QCheckBox*& c, const char* name, const QString& text,
+                     const QString& accessible, const QString& tip) {
+        c = new QCheckBox(text, this);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setChecked(true);
+        c->setAccessibleName(accessible);
+        c->setToolTip(tip);
+        connect(c, &QCheckBox::toggled, this, &TMagnifier::OverlaysToggled);
+    };
+    check(HotSpotCheck, "HotSpotCheck", QStringLiteral("Hot spo&t"), QStringLiteral("Hot spot"),
+        QStringLiteral("The hot spot as a crosshair"));
+    check(BoxCheck, "BoxCheck", QStringLiteral("&Box"), QStringLiteral("Box"),
+        QStringLiteral("The image's box: Width x Height at Xoff, Yoff"));
+    check(GridCheck, "GridCheck", QStringLiteral("Gr&id"), QStringLiteral("Grid"),
+        QStringLiteral("A pixel grid, from %1\u00D7 up").arg(MagnifierCanvas::kGridFactor));
+
+    ScrollArea = new QScrollArea(this);
+    ScrollArea->setObjectName(QStringLiteral("ScrollArea"));
+    ScrollArea->setAccessibleName(QStringLiteral("Magnified image"));
+    ScrollArea->setAlignment(Qt::AlignCenter);
+    ScrollArea->setWidgetResizable(false);
+    ScrollArea->viewport()->setAutoFillBackground(true);
+    Canvas = new MagnifierCanvas;
+    Canvas->setObjectName(QStringLiteral("Canvas"));
+    Canvas->setAccessibleName(QStringLiteral("Magnified image"));
+    ScrollArea->setWidget(Canvas);
+    ScrollArea->setFocusProxy(Canvas);
+
+    MessageLabel = new QLabel(this);
+    MessageLabel->setObjectName(QStringLiteral("MessageLabel"));
+    MessageLabel->setAlignment(Qt::AlignCenter);
+    MessageLabel->setWordWrap(true);
+    MessageLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    MessageLabel->hide();
+
+    NoteLabel = new QLabel(this);
+    NoteLabel->setObjectName(QStringLiteral("NoteLabel"));
+    NoteLabel->setWordWrap(true);
+    // Its text is its accessible name, announced when it changes, as for the readout.
+    NoteLabel->hide();
+
+    // The readout's accessible name is its text, so a screen reader reads the line itself
+    // and hears of every change (a label with no name of its own announces its new text).
+    ReadoutLabel = new QLabel(this);
+    ReadoutLabel->setObjectName(QStringLiteral("ReadoutLabel"));
+    // Plain text, not selectable: a selectable label lays its text out as a document at
+    // every change, several times the cost of the rest of a mouse move.
+    ReadoutLabel->setTextFormat(Qt::PlainText);
+    ReadoutLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    ReadoutLabel->setMinimumWidth(1);
+    ReadoutLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+
+    // Which entry a run's frame is, and its notes: two lines whatever it says, so that the
+    // view keeps its size from one frame to the next.
+    FrameLabel = new QLabel(this);
+    FrameLabel->setObjectName(QStringLiteral("FrameLabel"));
+    FrameLabel->setTextFormat(Qt::PlainText);
+    FrameLabel->setWordWrap(true);
+    FrameLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    FrameLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    FrameLabel->setFixedHeight(2 * FrameLabel->fontMetrics().lineSpacing());
+    FrameLabel->hide();
+
+    auto* tools = new QHBoxLayout;
+    tools->setSpacing(4);
+    tools->addWidget(zoomLabel);
+    tools->addWidget(ZoomBox);
+    tools->addWidget(ZoomOutButton);
+    tools->addWidget(ZoomInButton);
+    tools->addWidget(FitButton);
+    tools->addSpacing(8);
+    tools->addWidget(HotSpotCheck);
+    tools->addWidget(BoxCheck);
+    tools->addWidget(GridCheck);
+    tools->addStretch(1);
+    auto* playback = new QHBoxLayout;
+    playback->setSpacing(4);
+    CreatePlaybackControls(playback);
+    playback->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
+    layout->addLayout(tools);
+    layout->addLayout(playback);
+    layout->addWidget(ScrollArea, 1);
+    layout->addWidget(MessageLabel, 1);
+    layout->addWidget(FrameLabel);
+    layout->addWidget(NoteLabel);
+    layout->addWidget(ReadoutLabel);
+
+    connect(ZoomBox, &QComboBox::activated, this,
+        [this](int index) { SetZoom(ZoomBox->itemData(index).toInt()); });
+    connect(ZoomInButton, &QToolButton::clicked, this, &TMagnifier::ZoomIn);
+    connect(ZoomOutButton, &QToolButton::clicked, this, &TMagnifier::ZoomOut);
+    connect(FitButton, &QToolButton::clicked, this, &TMagnifier::Fit);
+    connect(Canvas, &MagnifierCanvas::Hovered, this, [this](std::optional<ImagePixel> pixel) {
+        m_hovered = pixel;
+        m_readoutFromCursor = !pixel.has_value();
+        UpdateReadout();
+    });
+    connect(Canvas, &MagnifierCanvas::ZoomWheel, this, [this](int steps, QPointF at) {
+        ApplyZoom(std::clamp(m_zoom + steps, kMinZoom, kMaxZoom),
+            Canvas->mapTo(ScrollArea->viewport(), at));
+    });
+    connect(Canvas, &MagnifierCanvas::CursorKey, this, &TMagnifier::MoveCursor);
+    // What the view shows changed (a scroll, or the window resized): the arrow to a hot spot
+    // out of view and its note follow.
+    for (QScrollBar* bar : { ScrollArea->horizontalScrollBar(), ScrollArea->verticalScrollBar() })
+        connect(bar, &QScrollBar::valueChanged, this, &TMagnifier::ViewMoved);
+    ScrollArea->viewport()->installEventFilter(this);
+
+    // Keys of the window. The main window's step keys (Page Up, Page Down, Ctrl+Left,
+    // Ctrl+Right) need nothing here: Qt keeps a window's shortcuts working while a tool
+    // window of it is active, so they press the main window's step buttons, as there.
+    const struct {
+        QKeySequence keys;
+        std::function<void()> action;
+    } keys[] = {
+        { QKeySequence(Qt::Key_Plus), [this] { ZoomIn(); } },
+        { QKeySequence(Qt::Key_Equal), [this] { ZoomIn(); } },
+        { QKeySequence(QKeySequence::ZoomIn), [this] { ZoomIn(); } },
+        { QKeySequence(Qt::Key_Minus), [this] { ZoomOut(); } },
+        { QKeySequence(QKeySequence::ZoomOut), [this] { ZoomOut(); } },
+        { QKeySequence(Qt::Key_F), [this] { Fit(); } },
+        { QKeySequence(Qt::Key_P),
+            [this] {
+                if (PlayButton->isEnabled())
+                    PlayButton->toggle();
+            } },
+        { QKeySequence(Qt::Key_Comma), [this] { StepFrame(-1); } },
+        { QKeySequence(Qt::Key_Period), [this] { StepFrame(1); } },
+        { QKeySequence(Qt::Key_Escape), [this] { close(); } },
+    };
+    for (const auto& k : keys) {
+        auto* shortcut = new QShortcut(k.keys, this);
+        connect(shortcut, &QShortcut::activated, this, k.action);
+    }
+    ZoomBox->setCurrentIndex(m_zoom - kMinZoom);
+}

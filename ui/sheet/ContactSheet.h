@@ -1,0 +1,84 @@
+#pragma once
+
+#include "common/FrameThrottle.h"
+#include "sheet/ContactSheetPictures.h"
+
+#include <QWidget>
+#include <array>
+#include <cstdint>
+
+class ContactSheetDelegate;
+class ContactSheetModel;
+class ContactSheetView;
+class QComboBox;
+class QLabel;
+class ViewerState;
+
+// The contact sheet: a tool window of the main window with every entry of the open index in
+// a grid of cells that wraps to the window's width, each cell the entry's picture (decoded
+// only when it is painted, see ContactSheetPictures) over its number, and a line at the
+// bottom that sums the files up from the index alone.
+//
+// It is handed the viewer's shared state, read-only: it shows its files, its schemes and
+// its background, and highlights the current entry and keeps it in view, following every
+// change at most once per frame. A click, a key or Enter chooses an entry only by asking
+// the main window for it, exactly as typing its number into the index field does; a double
+// click or Enter also asks for the magnifier. Of its own it holds its cell size and its
+// cache of pictures, which it drops when closed.
+class TContactSheet : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr std::array<int, 5> kCellSizes { 32, 48, 64, 96, 128 };
+    static constexpr int kDefaultCellSize = 64;
+    static constexpr int kDefaultWidth = 612;
+    static constexpr int kDefaultHeight = 560;
+
+    TContactSheet(const ViewerState& state, QWidget* owner);
+    ~TContactSheet() override;
+
+    // The controls.
+    QLabel* CellSizeLabel = nullptr;
+    QComboBox* CellSizeBox = nullptr;
+    ContactSheetView* View = nullptr;
+    QLabel* SummaryLabel = nullptr;
+
+    ContactSheetModel* Model() const { return m_model; }
+    ContactSheetDelegate* Delegate() const { return m_delegate; }
+    const ContactSheetPictures& Pictures() const { return m_pictures; }
+    int CellSize() const;
+    void SetCellSize(int side);
+    // How many times it has caught up with the current entry.
+    int FollowCount() const { return m_follows; }
+    // Catches up with the shared state now, rather than at the next frame.
+    void RefreshNow();
+
+signals:
+    void Hidden(); // closed by its own close button, Escape, or the main window
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void CreateControls();
+    void FilesReplaced();
+    void ViewOptionsChanged();
+    void Refresh();
+    void FollowNow();
+    void Follow();
+    void UpdateSummary();
+    void Choose(int64_t entry);
+    void Activate(int64_t entry);
+
+    const ViewerState& m_state;
+    QWidget* m_owner;
+    ContactSheetPictures m_pictures;
+    ContactSheetModel* m_model = nullptr;
+    ContactSheetDelegate* m_delegate = nullptr;
+    FrameThrottle m_refresh; // every refresh, so that the sheet paints at most once a frame
+    bool m_followDue = false;
+    bool m_repaintDue = false;
+    bool m_placed = false;
+    int m_follows = 0;
+};
