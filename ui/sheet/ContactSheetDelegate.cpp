@@ -1,6 +1,7 @@
 #include "sheet/ContactSheetDelegate.h"
 
 #include "model/ViewerState.h"
+#include "sheet/CellLabel.h"
 #include "sheet/ContactSheetPictures.h"
 
 #include <QFontMetrics>
@@ -71,8 +72,14 @@ void ContactSheetDelegate::paint(
 
     const int64_t entry = index.row();
     if (render::KindOfEntry(m_pictures.Record(entry).Flags) == render::EntryKind::Palette) {
+        // Narrower than the word in the smallest cells: made to fit, never cut at both ends.
+        const CellLabel label = FitCellLabel(
+            QStringLiteral("palette"), QStringLiteral("pal."), painter->font(), square.width() - 2);
+        painter->save();
+        painter->setFont(label.Font);
         painter->setPen(Luma(m_state.Background()) >= 128 ? Qt::black : Qt::white);
-        painter->drawText(square, Qt::AlignCenter, QStringLiteral("palette"));
+        painter->drawText(square, Qt::AlignCenter, label.Text);
+        painter->restore();
     }
     painter->setPen(option.palette.color(current ? QPalette::HighlightedText : QPalette::Text));
     const QRect number(option.rect.left(), square.bottom() + 1 + kPadding, option.rect.width(),
