@@ -255,7 +255,7 @@ void ContactSheetTest::CurrentCellStaysInViewOnAResize()
     Sheeted s(SheetSet(2000));
     // Wider (fewer rows: the cell moves up), narrower (more rows: it moves down), shorter
     // (the cell at the bottom of the old view is below the new one), and back.
-    const QSize sizes[] = { { 900, 560 }, { 300, 560 }, { 300, 200 }, { 612, 560 } };
+    const QSize sizes[] = { { 900, 560 }, { 300, 560 }, { 300, 330 }, { 612, 560 } };
     for (const int entry : { 1234, 40 }) {
         s.Sheet->resize(TContactSheet::kDefaultWidth, TContactSheet::kDefaultHeight);
         QVERIFY(s.Show(entry));

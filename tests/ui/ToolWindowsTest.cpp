@@ -30,6 +30,33 @@ QString Describe(const QRect& r)
     return QString("%1,%2 %3x%4").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height());
 }
 
+// Escape pressed in `window`, as the keyboard gives it: to the window's focus widget.
+void PressEscape(QWidget* window)
+{
+    QWidget* focus = window->focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : window, Qt::Key_Escape);
+}
+
+// Escape from the keyboard: to the open popup (its focus widget) when there is one, else to
+// the focus widget, as the application routes it.
+void KeyboardEscape()
+{
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Escape);
+}
+
+// Makes `window` active and waits until the application has it as its active window
+// (QTest::qWaitForWindowActive returns once the platform's window is, which can be before).
+bool Activate(QWidget* window)
+{
+    window->activateWindow();
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+}
+
+bool BecomesActive(QWidget* window)
+{
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+}
+
 } // namespace
 
 void ToolWindowsTest::OpenClearOfEachOtherAndOnTheScreen()
@@ -129,8 +156,7 @@ void ToolWindowsTest::EscapeInAListClosesOnlyTheList()
     for (const auto& l : lists) {
         for (const bool byMouse : { false, true }) {
             QVERIFY2(l.Window->isVisible(), qPrintable(l.Window->objectName()));
-            l.Window->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(l.Window));
+            QVERIFY(Activate(l.Window));
             if (byMouse) {
                 QTest::mouseClick(l.List, Qt::LeftButton);
             } else {
@@ -140,12 +166,15 @@ void ToolWindowsTest::EscapeInAListClosesOnlyTheList()
             QTRY_VERIFY(l.List->view()->isVisible());
             QWidget* popup = QApplication::activePopupWidget();
             QVERIFY(popup != nullptr);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            KeyboardEscape();
             QTRY_VERIFY(!l.List->view()->isVisible());
             QVERIFY2(l.Window->isVisible(),
                 qPrintable(l.Window->objectName() + (byMouse ? " by mouse" : " by keyboard")));
+            // The offscreen platform activates the list's popup as a window of its own and
+            // leaves no window active when it closes; a desktop keeps the window active.
+            QVERIFY(Activate(l.Window));
             // Escape in the window itself still closes it; the menu brings it back.
-            QTest::keyClick(l.Window, Qt::Key_Escape);
+            PressEscape(l.Window);
             QVERIFY(!l.Window->isVisible());
             (l.Window == mag ? s.Form->Magnifier1 : s.Form->ContactSheet1)->trigger();
             QVERIFY(QTest::qWaitForWindowExposed(l.Window));
@@ -161,12 +190,11 @@ void ToolWindowsTest::EscapeInACompleterClosesOnlyItsPopup()
     edit->setCompleter(completer);
     CloseOnEscape(window);
     window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(Activate(&window));
     edit->setFocus();
     QTest::keyClicks(edit, "al");
     QTRY_VERIFY(completer->popup()->isVisible());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    KeyboardEscape();
     QTRY_VERIFY(!completer->popup()->isVisible());
     QVERIFY(window.isVisible());
     QTest::keyClick(edit, Qt::Key_Escape);
@@ -179,34 +207,31 @@ void ToolWindowsTest::ClosingGivesTheFocusBackToTheOpener()
     // The magnifier opened from the sheet (Enter on its current cell): closing it makes the
     // sheet active again, not the main window; closing the sheet then makes the main window
     // active.
-    s.Sheet->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(s.Sheet));
+    QVERIFY(Activate(s.Sheet));
     QTest::keyClick(s.Sheet->View, Qt::Key_Return);
     TMagnifier* mag = s.Form->Magnifier();
     QVERIFY(mag != nullptr);
-    QVERIFY(QTest::qWaitForWindowActive(mag));
-    QTest::keyClick(mag, Qt::Key_Escape);
+    QVERIFY(BecomesActive(mag));
+    PressEscape(mag);
     QVERIFY(!mag->isVisible());
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(s.Sheet));
-    QTest::keyClick(s.Sheet, Qt::Key_Escape);
+    PressEscape(s.Sheet);
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(s.Form.get()));
 
     // Opened from the main window, it gives the focus back to the main window even while
     // the sheet is open.
     s.Form->ContactSheet1->trigger();
     QVERIFY(QTest::qWaitForWindowExposed(s.Sheet));
-    s.Form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(s.Form.get()));
+    QVERIFY(Activate(s.Form.get()));
     s.Form->Magnifier1->trigger();
-    QVERIFY(QTest::qWaitForWindowActive(mag));
-    QTest::keyClick(mag, Qt::Key_Escape);
+    QVERIFY(BecomesActive(mag));
+    PressEscape(mag);
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(s.Form.get()));
 
     // Closed while another window is active, it leaves the focus where it is.
     s.Form->Magnifier1->trigger();
-    QVERIFY(QTest::qWaitForWindowActive(mag));
-    s.Sheet->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(s.Sheet));
+    QVERIFY(BecomesActive(mag));
+    QVERIFY(Activate(s.Sheet));
     s.Form->Magnifier1->trigger(); // unchecked: hidden from the menu's shortcut
     QVERIFY(!mag->isVisible());
     QApplication::processEvents();

@@ -6,8 +6,7 @@ class QWidget;
 // from the window's constructor.
 
 // Escape closes the window, unless a list or a completer's popup is open: then Escape
-// closes only that. The window's shortcut would otherwise take the key from the popup,
-// which has the keyboard but is a window of its own.
+// closes only that.
 void CloseOnEscape(QWidget& window);
 
 // When the window is closed while it is the active window, the window that was active when

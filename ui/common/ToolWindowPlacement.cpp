@@ -10,15 +10,19 @@ namespace {
 
 struct Candidate {
     QRect Frame;
-    int64_t Shown = 0; // client pixels shown
+    int64_t Score = 0; // client pixels shown, weighed by the side
     int Distance = 0; // from the owner, across the gap between them
     int Side = 0; // 0 right of the owner, 1 left, 2 below, 3 above, 4 elsewhere
 };
 
+// A window beside the owner leaves the owner's rows free to read across; one below or above
+// it counts 7 tenths of what it shows, one elsewhere (off a corner) half.
+constexpr int kSideWeight[] = { 10, 10, 7, 7, 5 };
+
 bool Better(const Candidate& a, const Candidate& b)
 {
-    if (a.Shown != b.Shown)
-        return a.Shown > b.Shown;
+    if (a.Score != b.Score)
+        return a.Score > b.Score;
     if (a.Distance != b.Distance)
         return a.Distance < b.Distance;
     return a.Side < b.Side;
@@ -98,10 +102,10 @@ std::optional<Candidate> BestPlace(const ToolWindowRoom& room, const std::vector
                         = std::clamp(owner.top(), part.top(), part.bottom() + 1 - size.height());
                     Candidate c;
                     c.Frame = QRect(QPoint(x, y), size);
-                    c.Shown = static_cast<int64_t>(size.width() - frame.width())
-                        * (size.height() - frame.height());
                     c.Distance = DistanceBetween(c.Frame, owner);
                     c.Side = SideOf(c.Frame, owner);
+                    c.Score = static_cast<int64_t>(size.width() - frame.width())
+                        * (size.height() - frame.height()) * kSideWeight[c.Side];
                     if (!best || Better(c, *best))
                         best = c;
                 }

@@ -11,11 +11,12 @@ class QWidget;
 // tool window of the owner that is open, while the screen has room for it.
 //
 // Every part of the screen those windows leave free is tried (keeping a small gap to each
-// of them), and the tool takes the one that shows the most of it: at its full size where
-// that fits, else narrowed or shortened to the room, down to its least size. Between
-// places that show as much, the one nearest the owner wins, and then the right of the
-// owner, its left, below and above it, in that order; within its part the tool sits as
-// near the owner as it can, top-aligned with it where the part allows. When no part holds
+// of them), the tool in each at its full size where that fits, else narrowed or shortened
+// to the room, down to its least size; within its part it sits as near the owner as it
+// can, top-aligned with it where the part allows. The tool takes the place that shows the
+// most of it, a place beside the owner counted whole, one below or above it at 7 tenths and
+// one elsewhere at half; between places that score the same, the one nearest the owner
+// wins, and then the right of the owner, its left, below and above it. When no part holds
 // even the least size, the open tool windows are allowed to be covered, then the owner
 // too; whatever is chosen lies on the screen.
 struct ToolWindowRoom {
