@@ -116,10 +116,13 @@ void ToolWindowsTest::OpenClearOfEachOtherAndOnTheScreen()
                         qPrintable(placed));
                 }
                 QVERIFY2(!a.intersects(b), qPrintable(placed));
-                // Where the screen has the room, each keeps its whole size.
+                // Where the screen has the room, each keeps its whole size, top-aligned with
+                // the main window.
                 if (screen.width() >= 1920) {
                     QCOMPARE(a.size(), first.Size.grownBy(frame));
                     QCOMPARE(b.size(), second.Size.grownBy(frame));
+                    QVERIFY2(a.top() == room.Owner.top() && b.top() == room.Owner.top(),
+                        qPrintable(placed));
                 }
             }
         }

@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -12,6 +13,7 @@ struct Candidate {
     QRect Frame;
     int64_t Score = 0; // client pixels shown, weighed by the side
     int Distance = 0; // from the owner, across the gap between them
+    int Misalign = 0; // between its top and the owner's
     int Side = 0; // 0 right of the owner, 1 left, 2 below, 3 above, 4 elsewhere
 };
 
@@ -25,6 +27,8 @@ bool Better(const Candidate& a, const Candidate& b)
         return a.Score > b.Score;
     if (a.Distance != b.Distance)
         return a.Distance < b.Distance;
+    if (a.Misalign != b.Misalign)
+        return a.Misalign < b.Misalign;
     return a.Side < b.Side;
 }
 
@@ -103,6 +107,7 @@ std::optional<Candidate> BestPlace(const ToolWindowRoom& room, const std::vector
                     Candidate c;
                     c.Frame = QRect(QPoint(x, y), size);
                     c.Distance = DistanceBetween(c.Frame, owner);
+                    c.Misalign = std::abs(y - owner.top());
                     c.Side = SideOf(c.Frame, owner);
                     c.Score = static_cast<int64_t>(size.width() - frame.width())
                         * (size.height() - frame.height()) * kSideWeight[c.Side];

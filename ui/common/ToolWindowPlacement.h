@@ -16,7 +16,8 @@ class QWidget;
 // can, top-aligned with it where the part allows. The tool takes the place that shows the
 // most of it, a place beside the owner counted whole, one below or above it at 7 tenths and
 // one elsewhere at half; between places that score the same, the one nearest the owner
-// wins, and then the right of the owner, its left, below and above it. When no part holds
+// wins, then the one whose top is nearest the owner's, then the right of the owner, its
+// left, below and above it. When no part holds
 // even the least size, the open tool windows are allowed to be covered, then the owner
 // too; whatever is chosen lies on the screen.
 struct ToolWindowRoom {
