@@ -71,7 +71,7 @@ void ContactSheetDelegate::paint(
     PaintSquare(painter, square, index);
 
     const int64_t entry = index.row();
-    if (render::KindOfEntry(m_pictures.Record(entry).Flags) == render::EntryKind::Palette) {
+    if (render::KindOfEntry(m_state.Record(entry).Flags) == render::EntryKind::Palette) {
         // Narrower than the word in the smallest cells: made to fit, never cut at both ends.
         const CellLabel label = FitCellLabel(
             QStringLiteral("palette"), QStringLiteral("pal."), painter->font(), square.width() - 2);
