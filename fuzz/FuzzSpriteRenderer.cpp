@@ -2,7 +2,8 @@
 // fast decoders to the step-by-step painter; then decodes the record whole, as the magnifier
 // does, and holds that to the step-by-step painter too, on a view placed around the hot spot;
 // then fits the whole image into a contact sheet's cell and holds that to the whole image:
-// enlarged, pixel by pixel; scaled down, to an area average of its pixels worked out here.
+// enlarged, pixel by pixel; scaled down, to an area average of its pixels worked out here
+// (for pictures of up to 256 x 256 pixels' area).
 // Input: a 16-byte index record, then the bytes of the graphics file. The record's last two
 // bytes, which the viewer never reads, choose the Color 1 and Color 2 schemes (including none);
 // the input's length chooses the cell's size.
@@ -113,7 +114,10 @@ render::WholeImage CheckWholeImage(const gamedata::TIndexEntry& entry,
 // The cell picture of the whole image in a square of `side` pixels: the picture area fitted
 // (enlarged by a whole factor, or scaled down keeping its proportions), each pixel the
 // colour of its image pixel or the exact average of the image pixels under it, each weighted
-// by its overlap, rounded half up.
+// by its overlap, rounded half up; the pixels held to that average only for a picture area
+// of at most kCheckedAreaPixels.
+constexpr int64_t kCheckedAreaPixels = 256 * 256;
+
 void CheckCellPicture(const render::WholeImage& image, const render::TGamePalette& palette,
     const render::RemapSelection& remap, int side)
 {
@@ -144,6 +148,13 @@ void CheckCellPicture(const render::WholeImage& image, const render::TGamePalett
             fit.Factor);
         std::abort();
     }
+    // The average worked out here visits every pixel of the picture area, in 64-bit sums
+    // for each colour: a hostile record makes areas of millions of pixels, for which it
+    // cost several times what the rest of an input does. The pixels are held to it only
+    // for areas of a real sprite's size; a larger area is still fitted and filled (under
+    // the sanitizers), and its fit checked above.
+    if (W * H > kCheckedAreaPixels)
+        return;
     auto colour
         = [&](int64_t x, int64_t y) { return colours[image.CodeAt(area.Left + x, area.Top + y)]; };
     const int64_t w = fit.Width;

@@ -3,6 +3,7 @@
 #include "GameFolders.h"
 
 #include <span>
+#include <vector>
 
 namespace gamedata {
 
@@ -89,12 +90,8 @@ GameFiles LocateGameFiles(GameHost& host)
     if (!indexFile)
         return files;
     files.IndexHostPath = *indexFile;
-    std::vector<uint8_t> indexBytes;
-    if (!ReadWholeFile(*indexFile, kMaxIndexFileSize, indexBytes, files.ProblemDetail)) {
-        files.Problem = LocateProblem::IndexFileUnreadable;
+    if (!LoadIndexFile(*indexFile, files))
         return files;
-    }
-    files.IndexStream = SpriteIndex(std::move(indexBytes));
 
     const std::optional<std::filesystem::path> graphicsFile
         = FindUnderValue(host, *key, kGraphicsFolderValue, kGraphicsFileNames,
@@ -104,13 +101,29 @@ GameFiles LocateGameFiles(GameHost& host)
     if (!graphicsFile)
         return files;
     files.GraphicsHostPath = *graphicsFile;
-    files.GraphicsStream = GraphicsFile::Open(*graphicsFile, files.ProblemDetail);
+    files.FilesLoaded = OpenGraphicsFile(*graphicsFile, files);
+    return files;
+}
+
+bool LoadIndexFile(const std::filesystem::path& file, GameFiles& files)
+{
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(file, kMaxIndexFileSize, bytes, files.ProblemDetail)) {
+        files.Problem = LocateProblem::IndexFileUnreadable;
+        return false;
+    }
+    files.IndexStream = SpriteIndex(std::move(bytes));
+    return true;
+}
+
+bool OpenGraphicsFile(const std::filesystem::path& file, GameFiles& files)
+{
+    files.GraphicsStream = GraphicsFile::Open(file, files.ProblemDetail);
     if (!files.GraphicsStream) {
         files.Problem = LocateProblem::GraphicsFileUnreadable;
-        return files;
+        return false;
     }
-    files.FilesLoaded = true;
-    return files;
+    return true;
 }
 
 std::string ProblemMessage(LocateProblem problem, const std::string& detail)

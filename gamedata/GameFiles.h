@@ -63,6 +63,13 @@ struct GameFiles {
     std::string ProblemDetail; // the system's reason, for the unreadable cases
 };
 
+// The two steps both ways of finding the game end with, each stopping with its problem
+// (IndexFileUnreadable, GraphicsFileUnreadable) and the system's reason when it fails:
+// the whole index file loaded into files.IndexStream, and files.GraphicsStream opened on
+// the graphics file.
+bool LoadIndexFile(const std::filesystem::path& file, GameFiles& files);
+bool OpenGraphicsFile(const std::filesystem::path& file, GameFiles& files);
+
 // Finds the game through its registry key, loads the index and opens the graphics file,
 // stopping at the first check that fails. At most one problem is reported. Only when no
 // registry holds the key does it look in the folders the host names (ForEachGameFolder),

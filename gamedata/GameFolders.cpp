@@ -42,18 +42,7 @@ GameFiles OpenDataFolder(const fs::path& data)
     files.GraphicsHostPath = *graphics;
     files.GraphicsPath = Utf8Path(*graphics);
 
-    std::vector<uint8_t> indexBytes;
-    if (!ReadWholeFile(*index, kMaxIndexFileSize, indexBytes, files.ProblemDetail)) {
-        files.Problem = LocateProblem::IndexFileUnreadable;
-        return files;
-    }
-    files.GraphicsStream = GraphicsFile::Open(*graphics, files.ProblemDetail);
-    if (!files.GraphicsStream) {
-        files.Problem = LocateProblem::GraphicsFileUnreadable;
-        return files;
-    }
-    files.IndexStream = SpriteIndex(std::move(indexBytes));
-    files.FilesLoaded = true;
+    files.FilesLoaded = LoadIndexFile(*index, files) && OpenGraphicsFile(*graphics, files);
     return files;
 }
 

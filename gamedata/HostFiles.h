@@ -18,6 +18,8 @@ inline constexpr uint64_t kMaxLauncherFileSize = 1024 * 1024;
 // Whether something exists at `path`; false, not an error, when it cannot be told.
 bool Exists(const std::filesystem::path& path);
 
+// `c` in lower case when it is an ASCII capital, else `c` itself: the folding that
+// Windows names and registry keys are compared with here.
 char FoldAscii(char c);
 
 // Whether two names are the same regardless of ASCII case.

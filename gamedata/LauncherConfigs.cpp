@@ -1,6 +1,7 @@
 #include "LauncherConfigs.h"
 
 #include <algorithm>
+#include <exception>
 #include <nlohmann/json.hpp>
 #include <yaml-cpp/yaml.h>
 
@@ -19,45 +20,59 @@ std::optional<std::string> ParseLutrisGamePrefix(std::string_view yaml)
         if (!prefix || !prefix.IsScalar() || prefix.Scalar().empty())
             return std::nullopt;
         return prefix.Scalar();
-    } catch (const YAML::Exception&) {
+    } catch (const std::exception&) {
+        // YAML::Exception for text that is not YAML, and whatever else the library lets
+        // through (std::bad_alloc, a std::out_of_range of its own): a file it cannot read
+        // names no prefix.
         return std::nullopt;
     }
 }
 
 std::vector<std::string> ParseHeroicWinePrefixes(std::string_view json)
 {
-    // Parsed without exceptions: invalid text gives a "discarded" value.
-    const nlohmann::json root = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
     std::vector<std::string> prefixes;
-    if (!root.is_object())
-        return prefixes;
-    for (const auto& [app, settings] : root.items()) {
-        if (!settings.is_object())
-            continue;
-        const auto prefix = settings.find("winePrefix");
-        if (prefix != settings.end() && prefix->is_string()
-            && !prefix->get_ref<const std::string&>().empty())
-            prefixes.push_back(prefix->get<std::string>());
+    try {
+        // Parsed without parse errors: invalid text gives a "discarded" value.
+        const nlohmann::json root = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
+        if (!root.is_object())
+            return prefixes;
+        for (const auto& [app, settings] : root.items()) {
+            if (!settings.is_object())
+                continue;
+            const auto prefix = settings.find("winePrefix");
+            if (prefix != settings.end() && prefix->is_string()
+                && !prefix->get_ref<const std::string&>().empty())
+                prefixes.push_back(prefix->get<std::string>());
+        }
+    } catch (const std::exception&) {
+        // The library's other exceptions (its type errors, std::bad_alloc): a file it
+        // cannot read names no prefix.
+        prefixes.clear();
     }
     return prefixes;
 }
 
 std::vector<HeroicGogInstall> ParseHeroicGogInstalls(std::string_view json)
 {
-    const nlohmann::json root = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
     std::vector<HeroicGogInstall> installs;
-    if (!root.is_object())
-        return installs;
-    const auto installed = root.find("installed");
-    if (installed == root.end() || !installed->is_array())
-        return installs;
-    for (const nlohmann::json& game : *installed) {
-        if (!game.is_object())
-            continue;
-        const auto app = game.find("appName");
-        const auto path = game.find("install_path");
-        if (app != game.end() && app->is_string() && path != game.end() && path->is_string())
-            installs.push_back({ app->get<std::string>(), path->get<std::string>() });
+    try {
+        const nlohmann::json root = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
+        if (!root.is_object())
+            return installs;
+        const auto installed = root.find("installed");
+        if (installed == root.end() || !installed->is_array())
+            return installs;
+        for (const nlohmann::json& game : *installed) {
+            if (!game.is_object())
+                continue;
+            const auto app = game.find("appName");
+            const auto path = game.find("install_path");
+            if (app != game.end() && app->is_string() && path != game.end() && path->is_string())
+                installs.push_back({ app->get<std::string>(), path->get<std::string>() });
+        }
+    } catch (const std::exception&) {
+        // As for the prefixes: a file the library cannot read names no installation.
+        installs.clear();
     }
     return installs;
 }

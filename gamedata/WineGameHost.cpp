@@ -1,5 +1,6 @@
 #include "WineGameHost.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
@@ -26,12 +27,20 @@ private:
 
 std::string HomeFromUserDatabase()
 {
-    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+    // The size the system suggests is only a hint: a user's entry may need more (long
+    // fields from a directory service), which getpwuid_r tells with ERANGE. The buffer is
+    // then doubled, up to a bound no real entry comes near.
+    constexpr size_t kMaxBuffer = 1024 * 1024;
+    const long hint = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(hint > 0 ? static_cast<size_t>(hint) : 16384);
     passwd entry {};
     passwd* result = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &result) != 0 || !result
-        || !result->pw_dir)
+    int error = 0;
+    while (
+        (error = ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &result)) == ERANGE
+        && buffer.size() < kMaxBuffer)
+        buffer.resize(buffer.size() * 2);
+    if (error != 0 || !result || !result->pw_dir)
         return {};
     return result->pw_dir;
 }

@@ -1,5 +1,7 @@
 #include "WineRegistry.h"
 
+#include "HostFiles.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -13,11 +15,6 @@ constexpr std::string_view kHeader = "WINE REGISTRY Version 2";
 // Real lines are short: a Windows path of 32767 UTF-16 units, each written as \x plus
 // four digits, is under 200 KiB. Anything longer is junk and is not looked at.
 constexpr size_t kMaxLineLength = 1024 * 1024;
-
-char FoldAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 bool IsSpace(char c)
 {

@@ -212,7 +212,8 @@ inline QRgb AreaAverage(
 // the cell size in device pixels, in the background, with the whole image's picture area in
 // its middle, enlarged by the largest whole factor that fits or scaled down to fit (the
 // longer side filling the square) as the area average; a marked cell has the corner
-// triangle in a colour other than the background. Returns an empty string when it holds,
+// triangle in a colour other than the background; a palette's cell has its word inside the
+// square, clear of its edges. Returns an empty string when it holds,
 // else the first difference.
 inline QString CheckCell(const Sheeted& s, const QImage& grab, const SheetEntry& e, double scale)
 {
@@ -257,6 +258,7 @@ inline QString CheckCell(const Sheeted& s, const QImage& grab, const SheetEntry&
     if (e.Marked && mark == background)
         return "the mark's colour is the background's";
     int textPixels = 0;
+    int textAtEdges = 0; // in the square's first or last column: the word cut off there
     for (int dy = 0; dy < n; ++dy) {
         for (int dx = 0; dx < n; ++dx) {
             QRgb want = background;
@@ -270,6 +272,7 @@ inline QString CheckCell(const Sheeted& s, const QImage& grab, const SheetEntry&
             const QRgb got = grab.pixel(ox + dx, oy + dy) & 0xFFFFFF;
             if (e.Kind == CellKind::Palette) {
                 textPixels += got != background ? 1 : 0; // the word "palette"
+                textAtEdges += got != background && (dx == 0 || dx == n - 1) ? 1 : 0;
                 continue;
             }
             if (got != want)
@@ -287,6 +290,11 @@ inline QString CheckCell(const Sheeted& s, const QImage& grab, const SheetEntry&
     // The offscreen platform has no fonts on Windows: the word is then not drawn.
     if (e.Kind == CellKind::Palette && textPixels == 0 && !QFontDatabase::families().isEmpty())
         return QString("entry %1: the palette cell says nothing").arg(e.Entry);
+    if (textAtEdges > 0)
+        return QString("entry %1, cell %2 at scale %3: the word runs into the square's edges")
+            .arg(e.Entry)
+            .arg(side)
+            .arg(scale);
     return {};
 }
 

@@ -29,6 +29,7 @@ private slots:
     void DoubleClickAndEnterAlsoOpenTheMagnifier();
     void KeysMoveTheHighlightAndNotTheMainWindowsFocus();
     void FollowsTypingAndSteps();
+    void CurrentCellStaysInViewOnAResize();
     void FollowsAScanAtMostOncePerFrame();
     void FollowsSchemesAndBackground();
     void StartsOverOnANewFolder();
@@ -246,6 +247,37 @@ void ContactSheetTest::FollowsTypingAndSteps()
         QCOMPARE(s.Sheet->CellSize(), side);
         QCOMPARE(s.View().gridSize(), s.Sheet->Delegate()->GridSize(s.View().fontMetrics()));
         QVERIFY(s.CurrentInView());
+    }
+}
+
+void ContactSheetTest::CurrentCellStaysInViewOnAResize()
+{
+    Sheeted s(SheetSet(2000));
+    // Wider (fewer rows: the cell moves up), narrower (more rows: it moves down), shorter
+    // (the cell at the bottom of the old view is below the new one), and back.
+    const QSize sizes[] = { { 900, 560 }, { 300, 560 }, { 300, 330 }, { 612, 560 } };
+    for (const int entry : { 1234, 40 }) {
+        s.Sheet->resize(TContactSheet::kDefaultWidth, TContactSheet::kDefaultHeight);
+        QVERIFY(s.Show(entry));
+        QVERIFY(s.CurrentInView());
+        for (const QSize size : sizes) {
+            const QSize viewBefore = s.View().size();
+            s.Sheet->resize(size);
+            QTRY_VERIFY(s.View().size() != viewBefore);
+            // The view lays its cells out again a moment after the resize.
+            QTRY_COMPARE(s.View().Columns(),
+                std::max(1, s.View().viewport()->width() / s.View().gridSize().width()));
+            QTRY_VERIFY2(s.CurrentInView(),
+                qPrintable(QString("entry %1 at %2 x %3: cell %4, %5 in a viewport of %6 x %7")
+                               .arg(entry)
+                               .arg(size.width())
+                               .arg(size.height())
+                               .arg(s.View().visualRect(s.View().currentIndex()).left())
+                               .arg(s.View().visualRect(s.View().currentIndex()).top())
+                               .arg(s.View().viewport()->width())
+                               .arg(s.View().viewport()->height())));
+            QCOMPARE(s.CurrentRow(), entry);
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "MainFixture.h"
 
 #include <QCheckBox>
+#include <QScreen>
 #include <QScrollArea>
 #include <SpriteRenderer.h>
 #include <ViewSurface.h>
@@ -79,6 +80,10 @@ struct Magnified {
         Form->show();
         if (!QTest::qWaitForWindowExposed(Form.get()))
             qFatal("the window is not shown");
+        // Centred on the offscreen screen, the main window leaves neither side room for the
+        // magnifier, which would then open below it, shorter: at the screen's left edge, the
+        // main window leaves it its height on the right.
+        Form->move(Form->screen()->availableGeometry().topLeft());
         Form->Magnifier1->trigger();
         Mag = Form->Magnifier();
         if (Mag == nullptr || !QTest::qWaitForWindowExposed(Mag))

@@ -138,13 +138,14 @@ void MagnifierTest::PlacedOnTheScreenWhenNoSideHasRoom()
 {
     testsupport::TempDir dir;
     TMainForm form(InstallGame(dir, MagnifierSet()));
-    form.show(); // centred on the 800 x 600 screen: neither side holds the magnifier
+    form.show(); // centred on the offscreen screen: neither side holds the magnifier
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.Magnifier1->trigger();
     TMagnifier* mag = form.Magnifier();
     QVERIFY(QTest::qWaitForWindowExposed(mag));
     QVERIFY(form.screen()->availableGeometry().contains(mag->frameGeometry()));
-    QCOMPARE(mag->frameGeometry().top(), form.frameGeometry().top());
+    // Below or above the main window, where the screen has the room, not over it.
+    QVERIFY(!mag->frameGeometry().intersects(form.frameGeometry()));
 }
 
 void MagnifierTest::ClosedWithTheMainWindowAndByItsOwnClose()

@@ -97,9 +97,9 @@ QStringList TAboutBox::HelpLines()
 
 void TAboutBox::FormCreate()
 {
-    Memo1->clear();
-    for (const QString& line : HelpLines())
-        Memo1->appendPlainText(line);
+    // The lines as one text, laid out once: appended one by one, each would lay the
+    // document out again, which showed in the start-up time.
+    Memo1->setPlainText(HelpLines().join(u'\n'));
     Memo1->moveCursor(QTextCursor::Start);
 }
 

@@ -1,6 +1,7 @@
 // The magnifier's controls: the zoom, the overlays' check boxes, the run's controls
 // (MagnifierRun.cpp), the scroll area with the canvas, the frame's line, the notes and the
 // readout, and the window's keys.
+#include "common/ToolWindowKeys.h"
 #include "magnifier/Magnifier.h"
 #include "magnifier/MagnifierCanvas.h"
 #include "widgets/FormFont.h"
@@ -182,11 +183,12 @@ void TMagnifier::CreateControls()
             } },
         { QKeySequence(Qt::Key_Comma), [this] { StepFrame(-1); } },
         { QKeySequence(Qt::Key_Period), [this] { StepFrame(1); } },
-        { QKeySequence(Qt::Key_Escape), [this] { close(); } },
     };
     for (const auto& k : keys) {
         auto* shortcut = new QShortcut(k.keys, this);
         connect(shortcut, &QShortcut::activated, this, k.action);
     }
+    CloseOnEscape(*this);
+    ReturnFocusToOpener(*this);
     ZoomBox->setCurrentIndex(m_zoom - kMinZoom);
 }

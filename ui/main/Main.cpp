@@ -43,8 +43,8 @@ TMainForm::~TMainForm()
 void TMainForm::FormCreate()
 {
     m_refreshedIndexOffset = 0;
-    m_state.ReplaceFiles({}); // FilesLoaded false, IndexStream empty
-
+    // The state starts with no files (FilesLoaded false, an empty IndexStream), as the
+    // search expects: what it finds replaces them.
     m_state.ReplaceFiles(gamedata::LocateGameFiles(*m_host));
     ShowOpenFiles();
     const gamedata::GameFiles& files = m_state.Files();

@@ -1,5 +1,6 @@
 #include "sheet/ContactSheet.h"
 
+#include "common/ToolWindowKeys.h"
 #include "common/ToolWindowPlacement.h"
 #include "model/ViewerState.h"
 #include "sheet/ContactSheetDelegate.h"
@@ -14,7 +15,7 @@
 #include <QComboBox>
 #include <QHideEvent>
 #include <QLabel>
-#include <QShortcut>
+#include <QScrollBar>
 #include <algorithm>
 
 TContactSheet::TContactSheet(const ViewerState& state, QWidget* owner)
@@ -100,8 +101,19 @@ void TContactSheet::CreateControls()
         m_repaintDue = true;
         m_refresh.Request();
     });
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    // A resize lays the cells out again (a moment later, in the view's own time) while the
+    // view keeps its scroll offset in pixels, which may leave the current cell out of view:
+    // the new layout changes the scroll range, and the current cell is brought back then.
+    connect(
+        View->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+        [this] {
+            const QModelIndex current = View->currentIndex();
+            if (current.isValid())
+                View->scrollTo(current, QAbstractItemView::EnsureVisible);
+        },
+        Qt::QueuedConnection);
+    CloseOnEscape(*this);
+    ReturnFocusToOpener(*this);
 
     SetCellSize(kDefaultCellSize);
 }

@@ -24,8 +24,9 @@ class ViewerState;
 // change at most once per frame. A click, a key or Enter chooses an entry only by asking
 // the main window for it, exactly as typing its number into the index field does; a double
 // click or Enter also says so (EntryActivated), for the main window to open the magnifier.
-// Of its own it holds its cell size and the pictures made for its cells (kept beside the
-// decodes every window shares), which it drops when closed.
+// Of its own it holds the pictures made for its cells (kept beside the decodes every window
+// shares), which it drops when closed; the cell size it is set to lives in its delegate,
+// which paints the cells and gives the view their size.
 class TContactSheet : public QWidget {
     Q_OBJECT
 

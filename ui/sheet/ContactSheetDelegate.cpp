@@ -1,5 +1,6 @@
 #include "sheet/ContactSheetDelegate.h"
 
+#include "sheet/CellLabel.h"
 #include "sheet/ContactSheetModel.h"
 #include "sheet/ContactSheetPictures.h"
 
@@ -93,8 +94,14 @@ void ContactSheetDelegate::paint(
     painter->restore();
 
     if (cell.Palette) {
+        // Narrower than the word in the smallest cells: made to fit, never cut at both ends.
+        const CellLabel label = FitCellLabel(
+            QStringLiteral("palette"), QStringLiteral("pal."), painter->font(), square.width() - 2);
+        painter->save();
+        painter->setFont(label.Font);
         painter->setPen(Luma(background) >= 128 ? Qt::black : Qt::white);
-        painter->drawText(square, Qt::AlignCenter, QStringLiteral("palette"));
+        painter->drawText(square, Qt::AlignCenter, label.Text);
+        painter->restore();
     }
     painter->setPen(option.palette.color(current ? QPalette::HighlightedText : QPalette::Text));
     const QRect number(option.rect.left(), square.bottom() + 1 + kPadding, option.rect.width(),
