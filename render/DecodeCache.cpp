@@ -28,23 +28,15 @@ DecodeCache::Image DecodeCache::Decode(uint64_t files, int64_t entry,
     const gamedata::TIndexEntry& record, const gamedata::GraphicsSource* graphics)
 {
     const Key key { files, entry };
-    const auto found = m_entries.find(key);
-    if (found != m_entries.end() && found->second->Decode) {
+    if (const auto found = m_entries.find(key); found != m_entries.end()) {
         Touch(found->second);
         return found->second->Decode;
     }
     ++m_decodes;
     auto image = std::make_shared<const WholeImage>(DecodeWholeImage(record, graphics));
     const size_t bytes = BytesOf(*image);
-    if (found != m_entries.end()) {
-        // Kept for its pictures only, its decode let go of: it takes the decode back.
-        found->second->Decode = image;
-        found->second->Bytes += bytes;
-        Touch(found->second);
-    } else {
-        m_order.push_front({ key, image, {}, bytes });
-        m_entries.emplace(key, m_order.begin());
-    }
+    m_order.push_front({ key, image, {}, bytes });
+    m_entries.emplace(key, m_order.begin());
     m_bytes += bytes;
     Trim(m_order.begin());
     return image;
@@ -52,7 +44,6 @@ DecodeCache::Image DecodeCache::Decode(uint64_t files, int64_t entry,
 
 DecodeCache::Image DecodeCache::Find(uint64_t files, int64_t entry) const
 {
-    // Null too for an entry kept for its pictures only.
     const auto found = m_entries.find({ files, entry });
     return found != m_entries.end() ? found->second->Decode : nullptr;
 }
@@ -157,20 +148,6 @@ void DecodeCache::Drop(Order::iterator kept)
 
 void DecodeCache::Trim(Order::const_iterator keep)
 {
-    // First the decodes that pictures were made from, used longest ago first: the pictures
-    // stay, being far smaller than the decodes they came from (a cell of a 65535 x 65535
-    // entry is a few KiB, its decode 8 MiB), so that a screenful of huge entries keeps its
-    // cells rather than making them again at every paint. Then whole entries, used longest
-    // ago first, each with all of its pictures.
-    for (auto it = m_order.end(); m_bytes > m_allowance && it != m_order.begin();) {
-        --it;
-        if (it == keep || !it->Decode || it->Pictures.empty())
-            continue;
-        const size_t bytes = BytesOf(*it->Decode);
-        it->Decode.reset();
-        it->Bytes -= bytes;
-        m_bytes -= bytes;
-    }
     while (m_bytes > m_allowance && !m_order.empty()) {
         auto oldest = std::prev(m_order.end());
         if (oldest == keep)

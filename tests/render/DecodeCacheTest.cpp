@@ -127,20 +127,14 @@ TEST(DecodeCache, DerivedPicturesAreKeptBesideTheirDecodeAndGoWithIt)
     EXPECT_EQ(cache.Bytes(), 2 * one);
 
     // The picture counts against the allowance: with it, two more decodes fill it, and the
-    // next one lets go of entry 0's decode, keeping its picture (which counts as a use).
+    // next one takes entry 0 and its picture out together.
     Decode(cache, 1);
     Decode(cache, 2);
     EXPECT_NE(cache.Find(1, 0), nullptr);
     Decode(cache, 3);
     EXPECT_EQ(cache.Find(1, 0), nullptr);
-    EXPECT_EQ(cache.FindDerived(1, 0, small), picture);
-    EXPECT_EQ(cache.Bytes(), 4 * one);
-    // Then whole entries go, used longest ago first: 1, 2, 3, and entry 0 with its picture.
-    for (int64_t entry = 4; entry < 8; ++entry)
-        Decode(cache, entry);
-    EXPECT_EQ(cache.Find(1, 1), nullptr);
     EXPECT_EQ(cache.FindDerived(1, 0, small), nullptr);
-    EXPECT_EQ(cache.Bytes(), 4 * one);
+    EXPECT_EQ(cache.Bytes(), 3 * one);
 }
 
 TEST(DecodeCache, KeepsAFewPicturesPerEntry)
@@ -194,26 +188,4 @@ TEST(DecodeCache, ForgetsOneKindOfPictureAndKeepsTheDecodes)
     EXPECT_NE(cache.FindDerived(1, 1, { 8, 64, 0, 0 }), nullptr);
     EXPECT_EQ(cache.Bytes(), decodes + 50);
     EXPECT_NE(cache.Find(1, 0), nullptr);
-}
-
-// Huge decodes with small pictures: the decodes go, the pictures stay.
-TEST(DecodeCache, LetsGoOfDecodesBeforeThePicturesMadeFromThem)
-{
-    const size_t one = OneDecodeBytes();
-    DecodeCache cache(3 * one);
-    for (int64_t entry = 0; entry < 6; ++entry) {
-        Decode(cache, entry);
-        cache.KeepDerived(1, entry, { 1, 0, 0, 0 }, std::make_shared<Picture>(8));
-        ASSERT_LE(cache.Bytes(), cache.AllowanceBytes()) << "after entry " << entry;
-    }
-    for (int64_t entry = 0; entry < 6; ++entry)
-        EXPECT_NE(cache.FindDerived(1, entry, { 1, 0, 0, 0 }), nullptr) << entry;
-    EXPECT_EQ(cache.Find(1, 0), nullptr);
-    EXPECT_NE(cache.Find(1, 5), nullptr);
-    // Asked for again, a decode let go of is made anew beside its pictures.
-    const int64_t decodes = cache.DecodeCount();
-    ASSERT_NE(Decode(cache, 0), nullptr);
-    EXPECT_EQ(cache.DecodeCount(), decodes + 1);
-    EXPECT_NE(cache.FindDerived(1, 0, { 1, 0, 0, 0 }), nullptr);
-    EXPECT_LE(cache.Bytes(), cache.AllowanceBytes());
 }
