@@ -1,4 +1,5 @@
 #include "sheet/ContactSheet.h"
+#include "common/Shortcuts.h"
 
 #include "common/ToolWindowPlacement.h"
 #include "model/ViewerState.h"
@@ -99,8 +100,7 @@ void TContactSheet::CreateControls()
         m_repaintDue = true;
         m_refresh.Request();
     });
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    shortcuts::Add(this, shortcuts::Command::ContactSheetClose, [this] { close(); });
 
     SetCellSize(kDefaultCellSize);
 }
