@@ -37,8 +37,8 @@ struct Answer {
 
 QString Describe(const QObject* object)
 {
-    return QStringLiteral("%1 \"%2\"").arg(
-        QString::fromLatin1(object->metaObject()->className()), object->objectName());
+    return QStringLiteral("%1 \"%2\"")
+        .arg(QString::fromLatin1(object->metaObject()->className()), object->objectName());
 }
 
 // The table's window a top-level widget is, if it is one of the table's.
@@ -96,9 +96,8 @@ bool ShareKeys(Window a, Window b)
 {
     if (a == b || a == Window::Every || b == Window::Every)
         return true;
-    const auto toolOfMain = [](Window w) {
-        return w == Window::Magnifier || w == Window::ContactSheet;
-    };
+    const auto toolOfMain
+        = [](Window w) { return w == Window::Magnifier || w == Window::ContactSheet; };
     return (a == Window::Main && toolOfMain(b)) || (b == Window::Main && toolOfMain(a));
 }
 
@@ -157,7 +156,8 @@ void ShortcutsTest::EveryKeyIsARowOfItsWindow()
     QStringList strays;
     const QList<Answer> answers = all.Answers(strays);
     QVERIFY2(strays.isEmpty(),
-        qPrintable("keys in a window the table does not know: " + strays.join(QStringLiteral("; "))));
+        qPrintable(
+            "keys in a window the table does not know: " + strays.join(QStringLiteral("; "))));
     QVERIFY(!answers.isEmpty());
     for (const Answer& answer : answers) {
         bool inTable = false;
@@ -190,8 +190,9 @@ void ShortcutsTest::EveryCommandIsAnsweredOnce()
                 else if (ShareKeys(answer.window, row.window))
                     alsoBy << shortcuts::WindowName(answer.window) + ": " + answer.source;
             }
-            const QString what = QStringLiteral("%1 in the %2 table (%3)")
-                                     .arg(key.toString(), shortcuts::WindowName(row.window), row.action);
+            const QString what
+                = QStringLiteral("%1 in the %2 table (%3)")
+                      .arg(key.toString(), shortcuts::WindowName(row.window), row.action);
             QVERIFY2(!answeredBy.isEmpty(), qPrintable(what + " is answered by nothing"));
             // Two shortcuts live at once on one key: Qt runs neither.
             QVERIFY2(answeredBy.size() == 1 && alsoBy.isEmpty(),
@@ -255,7 +256,8 @@ void ShortcutsTest::TheTableOpensFromEveryWindow()
         QVERIFY(item->isExpanded());
         QCOMPARE(item->childCount(), rows.size());
         for (int i = 0; i < rows.size(); ++i) {
-            QCOMPARE(item->child(i)->text(0), shortcuts::KeysText(*rows[i], QKeySequence::NativeText));
+            QCOMPARE(
+                item->child(i)->text(0), shortcuts::KeysText(*rows[i], QKeySequence::NativeText));
             QCOMPARE(item->child(i)->text(1), rows[i]->action);
         }
     }
@@ -300,10 +302,10 @@ void ShortcutsTest::TheGuideHoldsTheTable()
         QFile out(QStringLiteral("keys-table.md"));
         QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write(expected.toUtf8());
-        QFAIL(qPrintable(QStringLiteral("%1 does not hold the table as it stands; it is in %2, to "
-                                        "put between the page's marks")
-                             .arg(QStringLiteral(SPRITEGLASS_KEYS_PAGE),
-                                 QFileInfo(out).absoluteFilePath())));
+        QFAIL(qPrintable(
+            QStringLiteral("%1 does not hold the table as it stands; it is in %2, to "
+                           "put between the page's marks")
+                .arg(QStringLiteral(SPRITEGLASS_KEYS_PAGE), QFileInfo(out).absoluteFilePath())));
     }
 #endif
 }

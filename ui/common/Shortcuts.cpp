@@ -12,10 +12,10 @@ namespace {
 QList<Row> MakeRows()
 {
     using K = QKeySequence;
-    const auto key = [](Window window, Command command, QList<QKeySequence> keys,
-                         const char* action) {
-        return Row { window, command, std::move(keys), QString(), QString::fromUtf8(action) };
-    };
+    const auto key
+        = [](Window window, Command command, QList<QKeySequence> keys, const char* action) {
+              return Row { window, command, std::move(keys), QString(), QString::fromUtf8(action) };
+          };
     const auto described = [](Window window, const char* keys, const char* action) {
         return Row { window, Command::None, {}, QString::fromUtf8(keys),
             QString::fromUtf8(action) };
@@ -70,7 +70,7 @@ QList<Row> MakeRows()
         described(Window::Magnifier, "arrows, Shift+arrows",
             "move the pixel cursor by 1 or 10 pixels (the first press puts it on the hot "
             "spot); the readout follows it"),
-        described(Window::Magnifier, "Page Down, Page Up, Ctrl+Right, Ctrl+Left",
+        described(Window::Magnifier, "PgDown, PgUp, Ctrl+Right, Ctrl+Left",
             "step, through the main window's own step keys"),
         key(Window::Magnifier, Command::MagnifierPlay, { K(Qt::Key_P) },
             "Play: play the run from the main window's entry, or pause it"),
@@ -90,9 +90,9 @@ QList<Row> MakeRows()
         described(Window::ContactSheet, "click", "makes the entry current"),
         described(Window::ContactSheet, "double click, Enter",
             "makes the entry current and opens the magnifier"),
-        described(Window::ContactSheet, "arrows",
-            "the entry beside, above or below the current one"),
-        described(Window::ContactSheet, "Page Up, Page Down",
+        described(
+            Window::ContactSheet, "arrows", "the entry beside, above or below the current one"),
+        described(Window::ContactSheet, "PgUp, PgDown",
             "a screenful back or forward (not the main window's step keys here)"),
         described(Window::ContactSheet, "Home, End", "the first and the last entry"),
         described(Window::ContactSheet, "Ctrl+Right, Ctrl+Left",
@@ -106,7 +106,7 @@ QList<Row> MakeRows()
         key(Window::FolderDialog, Command::FolderDialogShowHidden, { K(Qt::CTRL | Qt::Key_H) },
             "show or hide the hidden folders (the \"Show hidden folders\" check box, Alt+H)"),
         described(Window::FolderDialog, "Enter", "chooses the folder the path field holds"),
-        described(Window::FolderDialog, "Escape", "closes the dialog, choosing nothing"),
+        described(Window::FolderDialog, "Esc", "closes the dialog, choosing nothing"),
 #endif
     };
     return rows;
@@ -184,7 +184,8 @@ QString Markdown()
         if (!first)
             text += QLatin1Char('\n');
         first = false;
-        text += QStringLiteral("### %1\n\n| key | what it does |\n|---|---|\n").arg(WindowName(window));
+        text += QStringLiteral("### %1\n\n| key | what it does |\n|---|---|\n")
+                    .arg(WindowName(window));
         text += table;
     }
     return text;

@@ -1,4 +1,5 @@
 #include "folders/FolderDialog.h"
+
 #include "common/Shortcuts.h"
 
 #include <QBoxLayout>

@@ -1,4 +1,5 @@
 #include "help/KeyboardShortcuts.h"
+
 #include "common/Shortcuts.h"
 #include "widgets/FormFont.h"
 

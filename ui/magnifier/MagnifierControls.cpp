@@ -1,9 +1,9 @@
 // The magnifier's controls: the zoom, the overlays' check boxes, the run's controls
 // (MagnifierRun.cpp), the scroll area with the canvas, the frame's line, the notes and the
 // readout, and the window's keys.
+#include "common/Shortcuts.h"
 #include "magnifier/Magnifier.h"
 #include "magnifier/MagnifierCanvas.h"
-#include "common/Shortcuts.h"
 #include "widgets/FormFont.h"
 
 #include <QBoxLayout>

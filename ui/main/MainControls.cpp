@@ -1,7 +1,7 @@
 // The main window's controls: where each sits, what it is called, and which handler each of
 // its events runs.
-#include "main/Main.h"
 #include "common/Shortcuts.h"
+#include "main/Main.h"
 #include "widgets/ColorBox.h"
 #include "widgets/FormFont.h"
 #include "widgets/FormLayout.h"

@@ -1,6 +1,6 @@
 #include "sheet/ContactSheet.h"
-#include "common/Shortcuts.h"
 
+#include "common/Shortcuts.h"
 #include "common/ToolWindowPlacement.h"
 #include "model/ViewerState.h"
 #include "sheet/ContactSheetDelegate.h"
