@@ -2,17 +2,14 @@
 """The link check on a small checkout of its own (links/): it reports exactly the broken
 links there, and none of the good ones, code or links to other sites."""
 
-import importlib.util
+import runpy
 import sys
 from pathlib import Path
 
 here = Path(__file__).resolve().parent
-spec = importlib.util.spec_from_file_location(
-    "check_doc_links", here.parent.parent / "tools" / "check-doc-links.py")
-checker = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(checker)
+check = runpy.run_path(str(here.parent.parent / "tools" / "check-doc-links.py"))["check"]
 
-_, problems = checker.check(here / "links")
+_, problems = check(here / "links")
 expected = [
     "README.md:3: docs/picture.png (no such file)",
     "README.md:5: docs/guide/index.md#a-third-part (no heading with that anchor)",
