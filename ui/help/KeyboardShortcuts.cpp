@@ -40,8 +40,10 @@ TKeyboardShortcuts::TKeyboardShortcuts(QWidget* parent)
                 bold.setBold(true);
                 group->setFont(0, bold);
             }
-            new QTreeWidgetItem(
+            auto* item = new QTreeWidgetItem(
                 group, { shortcuts::KeysText(row, QKeySequence::NativeText), row.action });
+            // A narrow window cuts a long line short; its tooltip holds it whole.
+            item->setToolTip(1, row.action);
         }
     }
     ShortcutsTable->expandAll();
