@@ -3,7 +3,11 @@
 # the demo installation to a temporary folder and takes each picture of the viewer on it
 # under Xvfb. `./run pictures` installs the Debian packages first and runs this.
 #
-#   docs/make-pictures.sh [name...]   only the pictures named (docs/<name>.png); default all
+#   docs/make-pictures.sh [name...]           only the pictures named (docs/<name>.png); default all
+#   docs/make-pictures.sh --check [name...]   take them, but only compare each with the one in
+#                                             docs/, byte for byte; fails when one differs
+#
+# The viewer is the release preset's, or SPRITEGLASS_PRESET's (CI takes its ci build).
 #
 # On machines with the same Debian packages the pictures come out byte for byte the same: a
 # screen of fixed size, depth and DPI, only the fonts of the packages ./run installs (DejaVu
@@ -38,17 +42,17 @@ shot_magnifier() {
     save_around "$1" Spriteglass Magnifier
 }
 
-# The magnifier playing the run of the bouncing ball (16 frames from entry 66) with the
-# ghost of the previous frame, paused a moment after it started so the picture is still.
+# The magnifier on the run of the bouncing ball (16 frames from entry 66) with the ghost of
+# the previous frame, on a fixed frame: the first "." begins the run paused and each one
+# steps a frame, so that the frame shown does not depend on how fast the machine is.
 shot_playback() {
     show_entry 66
     press F2
     focus Magnifier
     press alt+r ctrl+a
     xdotool type --delay 60 16
-    press Tab alt+g alt+p
-    sleep 1.4
-    press alt+p
+    press Tab alt+g
+    press period period period period period period
     save_around "$1" Spriteglass Magnifier
 }
 
@@ -197,7 +201,7 @@ start_viewer() {
         HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache" \
         XDG_DATA_HOME="$work/home/.local/share" XDG_STATE_HOME="$work/home/.local/state" \
         XDG_RUNTIME_DIR="$work/runtime" FONTCONFIG_FILE="$work/fonts.conf" \
-        WINEPREFIX="$work/demo-install" build/release/spriteglass >>"$work/viewer.log" 2>&1 &
+        WINEPREFIX="$work/demo-install" "build/$preset/spriteglass" >>"$work/viewer.log" 2>&1 &
     viewer=$!
 }
 
@@ -268,7 +272,12 @@ cleanup() {
 }
 
 main() {
-    local name shot names=("$@")
+    local name shot check=false status=0
+    if [ "${1:-}" = --check ]; then
+        check=true
+        shift
+    fi
+    local names=("$@")
     [ ${#names[@]} -gt 0 ] || names=("${PICTURES[@]}")
     for name in "${names[@]}"; do
         declare -F "shot_${name//-/_}" >/dev/null \
@@ -278,15 +287,16 @@ main() {
         command -v "$tool" >/dev/null || fail "$tool is missing (./run pictures installs it)"
     done
 
-    cmake --preset release >/dev/null
-    cmake --build --preset release --target spriteglass make-demo-install
+    preset=${SPRITEGLASS_PRESET:-release}
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" --target spriteglass make-demo-install
 
     work=$(mktemp -d)
     trap cleanup EXIT
     trap 'exit 130' INT TERM
     mkdir -p "$work/home" "$work/runtime"
     chmod 700 "$work/runtime"
-    build/release/tools/make-demo-install "$work/demo-install" >/dev/null
+    "build/$preset/tools/make-demo-install" "$work/demo-install" >/dev/null
     write_fonts_conf
     source tools/window-capture.sh
     start_screen
@@ -300,9 +310,20 @@ main() {
         "shot_${name//-/_}" "$shot"
         stop_viewer
         optipng -quiet -o7 -strip all "$shot"
-        cp "$shot" "docs/$name.png"
-        echo "docs/$name.png: $(identify -format '%w x %h' "$shot"), $(stat -c %s "$shot") bytes"
+        if ! $check; then
+            cp "$shot" "docs/$name.png"
+            echo "docs/$name.png: $(identify -format '%w x %h' "$shot"), $(stat -c %s "$shot") bytes"
+        elif cmp -s "$shot" "docs/$name.png"; then
+            echo "docs/$name.png: the same bytes as the code makes it"
+        else
+            mkdir -p build/pictures
+            cp "$shot" "build/pictures/$name.png"
+            echo "docs/$name.png: not what the code makes (that is in build/pictures/$name.png;" \
+                "./run pictures $name remakes it)" >&2
+            status=1
+        fi
     done
+    return $status
 }
 
 main "$@"

@@ -141,12 +141,19 @@ void MagnifierPlaybackTest::Controls()
     QVERIFY(mnemonics.contains("g"));
 
     // P plays and stops; no files, no play.
+    // The button says what pressing it does, at one width.
+    const int width = m.Mag->PlayButton->width();
     QTest::keyClick(m.Mag->Canvas, Qt::Key_P);
     QVERIFY(m.Mag->PlayButton->isChecked());
     QVERIFY(m.Mag->Playback->Playing());
+    QCOMPARE(m.Mag->PlayButton->text(), QString("&Pause"));
+    QCOMPARE(m.Mag->PlayButton->accessibleName(), QString("Pause"));
+    QCOMPARE(m.Mag->PlayButton->width(), width);
     QTest::keyClick(m.Mag->Canvas, Qt::Key_P);
     QVERIFY(!m.Mag->PlayButton->isChecked());
     QVERIFY(!m.Mag->Playback->Playing());
+    QCOMPARE(m.Mag->PlayButton->text(), QString("&Play"));
+    QCOMPARE(m.Mag->PlayButton->accessibleName(), QString("Play"));
 }
 
 void MagnifierPlaybackTest::PlaysTheRunsEntriesInOrder()
@@ -396,6 +403,7 @@ void MagnifierPlaybackTest::MainWindowChangesEndTheRun()
     QTRY_VERIFY(!m.Mag->Playback->Active());
     QVERIFY(!m.Mag->InRun());
     QVERIFY(!m.Mag->PlayButton->isChecked());
+    QCOMPARE(m.Mag->PlayButton->text(), QString("&Play"));
     QVERIFY(m.Mag->FrameLabel->isHidden());
     // The magnifier follows the main window again.
     QVERIFY(m.Settle());

@@ -204,14 +204,15 @@ void MainStartupTest::AccessibleNames()
     const struct {
         QWidget* widget;
         const char* name;
+        const char* label = nullptr; // when the name is more than its label's text
     } rows[] = {
         { form.MaskEdit1, "Index" },
         { form.SpeedButtonScanDown, "Scan Down" },
         { form.SpeedButtonStepDown, "Step Down" },
         { form.SpeedButtonStepUp, "Step Up" },
         { form.SpeedButtonScanUp, "Scan Up" },
-        { form.ComboBoxColor11, "Color 1" },
-        { form.ComboBoxColor22, "Color 2" },
+        { form.ComboBoxColor11, "Color 1, scheme 22", "Color 1" },
+        { form.ComboBoxColor22, "Color 2, scheme 11", "Color 2" },
         { form.ColorBox1, "Background" },
         { form.Memo1, "Palette Encounter" },
         { form.LabeledEditStartAddress, "Start Address" },
@@ -232,16 +233,21 @@ void MainStartupTest::AccessibleNames()
         // Qt names a combo box after its current item on Linux, and tells its label
         // through a relation instead.
         bool labelled = false;
+        const QString label = row.label ? row.label : row.name;
         for (const auto& [other, relation] : accessible->relations(QAccessible::Label))
-            labelled = labelled || other->text(QAccessible::Name) == row.name;
+            labelled = labelled || other->text(QAccessible::Name) == label;
         QVERIFY2(labelled, row.name);
     }
     // The visible words are the same: each button's tooltip, each field's label.
     for (const char* name : kArrowButtons)
         QCOMPARE(Button(form, name)->toolTip(), Button(form, name)->accessibleName());
+    // A colour list's name goes on with its scheme.
     for (QLabel* label : form.findChildren<QLabel*>()) {
-        if (label->buddy())
-            QCOMPARE(label->text(), label->buddy()->accessibleName());
+        if (!label->buddy())
+            continue;
+        const QString name = label->buddy()->accessibleName();
+        QVERIFY2(name == label->text() || name.startsWith(label->text() + ", scheme "),
+            qPrintable(name));
     }
 }
 

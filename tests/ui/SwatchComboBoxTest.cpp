@@ -75,6 +75,7 @@ private slots:
     void drawColorSwatch();
     void closedBoxDrawsOnlyTheCallback();
     void listDrawsEveryItemTheSameWay();
+    void namesTheSchemes();
 };
 
 void SwatchComboBoxTest::drawColorSwatch_data()
@@ -178,6 +179,27 @@ void SwatchComboBoxTest::listDrawsEveryItemTheSameWay()
         CheckSwatch(image, rect, base, Qt::black, SwatchOf(row));
     }
     box.hidePopup();
+}
+
+// The swatches alone do not say which scheme is which: the tooltips and accessible names
+// do, following the current item, while the items keep no text (typing chooses nothing).
+void SwatchComboBoxTest::namesTheSchemes()
+{
+    Fixture fixture;
+    SwatchComboBox& box = fixture.box;
+    box.setCurrentIndex(22);
+    box.NameSchemes(QStringLiteral("Color 1"));
+    QCOMPARE(box.toolTip(), QString("Color 1, scheme 22"));
+    QCOMPARE(box.accessibleName(), QString("Color 1, scheme 22"));
+    box.setCurrentIndex(3);
+    QCOMPARE(box.toolTip(), QString("Color 1, scheme 3"));
+    QCOMPARE(box.accessibleName(), QString("Color 1, scheme 3"));
+    for (int item : { 0, 11, kItems - 1 }) {
+        const QString name = QString("scheme %1").arg(item);
+        QCOMPARE(box.itemData(item, Qt::ToolTipRole).toString(), name);
+        QCOMPARE(box.itemData(item, Qt::AccessibleTextRole).toString(), name);
+        QVERIFY(box.itemText(item).isEmpty());
+    }
 }
 
 QTEST_MAIN(SwatchComboBoxTest)

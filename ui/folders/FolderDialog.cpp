@@ -1,5 +1,7 @@
 #include "folders/FolderDialog.h"
 
+#include "common/Shortcuts.h"
+
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QCompleter>
@@ -103,7 +105,7 @@ FolderDialog::FolderDialog(QWidget* parent, const QString& title, const QString&
 
     ShowHidden = new QCheckBox(QStringLiteral("Show &hidden folders"), this);
     ShowHidden->setObjectName(QStringLiteral("ShowHiddenFolders"));
-    auto* hiddenShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), this);
+    QShortcut* hiddenShortcut = shortcuts::Add(this, shortcuts::Command::FolderDialogShowHidden);
     hiddenShortcut->setObjectName(QStringLiteral("ShowHiddenFoldersShortcut"));
     Buttons = new QDialogButtonBox(QDialogButtonBox::Open | QDialogButtonBox::Cancel, this);
     Buttons->setObjectName(QStringLiteral("FolderButtons"));

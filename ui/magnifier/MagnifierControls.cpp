@@ -1,6 +1,7 @@
 // The magnifier's controls: the zoom, the overlays' check boxes, the run's controls
 // (MagnifierRun.cpp), the scroll area with the canvas, the frame's line, the notes and the
 // readout, and the window's keys.
+#include "common/Shortcuts.h"
 #include "common/ToolWindowKeys.h"
 #include "magnifier/Magnifier.h"
 #include "magnifier/MagnifierCanvas.h"
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QToolButton>
 #include <functional>
 
@@ -166,28 +166,24 @@ void TMagnifier::CreateControls()
     // Keys of the window. The main window's step keys (Page Up, Page Down, Ctrl+Left,
     // Ctrl+Right) need nothing here: Qt keeps a window's shortcuts working while a tool
     // window of it is active, so they press the main window's step buttons, as there.
+    using shortcuts::Command;
     const struct {
-        QKeySequence keys;
+        Command command;
         std::function<void()> action;
     } keys[] = {
-        { QKeySequence(Qt::Key_Plus), [this] { ZoomIn(); } },
-        { QKeySequence(Qt::Key_Equal), [this] { ZoomIn(); } },
-        { QKeySequence(QKeySequence::ZoomIn), [this] { ZoomIn(); } },
-        { QKeySequence(Qt::Key_Minus), [this] { ZoomOut(); } },
-        { QKeySequence(QKeySequence::ZoomOut), [this] { ZoomOut(); } },
-        { QKeySequence(Qt::Key_F), [this] { Fit(); } },
-        { QKeySequence(Qt::Key_P),
+        { Command::MagnifierZoomIn, [this] { ZoomIn(); } },
+        { Command::MagnifierZoomOut, [this] { ZoomOut(); } },
+        { Command::MagnifierFit, [this] { Fit(); } },
+        { Command::MagnifierPlay,
             [this] {
                 if (PlayButton->isEnabled())
                     PlayButton->toggle();
             } },
-        { QKeySequence(Qt::Key_Comma), [this] { StepFrame(-1); } },
-        { QKeySequence(Qt::Key_Period), [this] { StepFrame(1); } },
+        { Command::MagnifierFrameBack, [this] { StepFrame(-1); } },
+        { Command::MagnifierFrameForward, [this] { StepFrame(1); } },
     };
-    for (const auto& k : keys) {
-        auto* shortcut = new QShortcut(k.keys, this);
-        connect(shortcut, &QShortcut::activated, this, k.action);
-    }
+    for (const auto& k : keys)
+        shortcuts::Add(this, k.command, k.action);
     CloseOnEscape(*this);
     ReturnFocusToOpener(*this);
     ZoomBox->setCurrentIndex(m_zoom - kMinZoom);

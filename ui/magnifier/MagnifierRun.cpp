@@ -14,12 +14,22 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
 QString Text(const std::string& utf8)
 {
     return QString::fromStdString(utf8);
+}
+
+// The Play button says what pressing it does: "Pause" while a run plays. It is as wide as
+// the wider of its two words, so that the controls beside it stay where they are.
+void ShowPlayOrPause(QToolButton* button)
+{
+    const bool playing = button->isChecked();
+    button->setText(playing ? QStringLiteral("&Pause") : QStringLiteral("&Play"));
+    button->setAccessibleName(playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
 }
 
 } // namespace
@@ -36,6 +46,10 @@ void TMagnifier::CreatePlaybackControls(QLayout* row)
     PlayButton->setToolTip(QStringLiteral(
         "Play the entries from the main window's entry as an animation, each frame on its hot "
         "spot (P); paused, step with , and ."));
+    PlayButton->setText(QStringLiteral("&Pause"));
+    const int pauseWidth = PlayButton->sizeHint().width();
+    ShowPlayOrPause(PlayButton);
+    PlayButton->setMinimumWidth(std::max(pauseWidth, PlayButton->sizeHint().width()));
 
     auto spin = [this](QSpinBox*& box, const char* name, const QString& label,
                     const QString& accessible, int low, int high, int value) {
@@ -69,6 +83,7 @@ void TMagnifier::CreatePlaybackControls(QLayout* row)
              PlayButton, framesLabel, FramesBox, speedLabel, SpeedBox, GhostCheck })
         row->addWidget(w);
 
+    connect(PlayButton, &QToolButton::toggled, this, [this] { ShowPlayOrPause(PlayButton); });
     connect(PlayButton, &QToolButton::toggled, this, &TMagnifier::PlayToggled);
     connect(FramesBox, &QSpinBox::valueChanged, this, [this] {
         if (Playback->Active())
@@ -103,6 +118,7 @@ void TMagnifier::SetPlayChecked(bool on)
 {
     const QSignalBlocker blocker(PlayButton);
     PlayButton->setChecked(on);
+    ShowPlayOrPause(PlayButton);
 }
 
 // Play begins a run from the main window's entry, or goes on with the run paused on screen

@@ -2,6 +2,7 @@
 
 #include "about/About.h"
 #include "folders/FolderChooser.h"
+#include "help/KeyboardShortcuts.h"
 #include "magnifier/Magnifier.h"
 #include "sheet/ContactSheet.h"
 #include "widgets/FormLayout.h"
@@ -59,12 +60,15 @@ void TMainForm::FormCreate()
     // The selectors' items carry no text: each is drawn as the swatch of its scheme. They
     // start on the schemes the renderer's selection starts with.
     const render::RemapSelection startSchemes;
+    // Their tooltips and accessible names say the scheme's number, as the magnifier's
+    // readout names it.
     for (const auto& [selector, startScheme] :
         { std::pair { ComboBoxColor22, startSchemes.Color2Scheme },
             std::pair { ComboBoxColor11, startSchemes.Color1Scheme } }) {
         for (int item = 0; item < render::kRemapSchemeCount; ++item)
             selector->addItem(QString());
         selector->setCurrentIndex(startScheme);
+        selector->NameSchemes(selector == ComboBoxColor11 ? Label3->text() : Label2->text());
     }
 
     m_state.SetGamePalette(render::CreateGamePalette());
@@ -177,6 +181,16 @@ void TMainForm::ContactSheet1Click()
     } else {
         m_contactSheet->hide();
     }
+}
+
+// Not modal: the table can stay open while the keys are tried in the other windows.
+void TMainForm::KeyboardShortcuts1Click()
+{
+    if (m_keyboardShortcuts == nullptr)
+        m_keyboardShortcuts = new TKeyboardShortcuts(this);
+    m_keyboardShortcuts->show();
+    m_keyboardShortcuts->raise();
+    m_keyboardShortcuts->activateWindow();
 }
 
 void TMainForm::About1Click()

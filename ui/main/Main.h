@@ -26,6 +26,7 @@ class QPlainTextEdit;
 class QToolButton;
 class SwatchComboBox;
 class TContactSheet;
+class TKeyboardShortcuts;
 class TMagnifier;
 class ViewBox;
 
@@ -113,12 +114,14 @@ public:
     QLineEdit* LabeledEditYoff = nullptr;
     QLineEdit* LabeledEditFlags = nullptr;
     QAction* OpenGameFolder1 = nullptr;
+    QAction* Quit1 = nullptr;
     QAction* IndexFile1 = nullptr; // shows the open index file's path (disabled)
     QAction* GraphicsFile1 = nullptr; // shows the open graphics file's path (disabled)
     QAction* IndexInfo1 = nullptr;
     QAction* PaletteEncounter1 = nullptr;
     QAction* Magnifier1 = nullptr;
     QAction* ContactSheet1 = nullptr;
+    QAction* KeyboardShortcuts1 = nullptr;
     QAction* About1 = nullptr;
 
     // Event handlers, named after their control and event.
@@ -139,6 +142,7 @@ public:
     void PaletteEncounter1Click();
     void Magnifier1Click();
     void ContactSheet1Click();
+    void KeyboardShortcuts1Click();
     void About1Click();
 
 protected:
@@ -199,4 +203,6 @@ private:
     // stay above it), but destroyed here, before the state they read.
     std::unique_ptr<TMagnifier> m_magnifier;
     std::unique_ptr<TContactSheet> m_contactSheet;
+    // Created when first opened; it reads nothing of the state.
+    TKeyboardShortcuts* m_keyboardShortcuts = nullptr;
 };

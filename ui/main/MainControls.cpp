@@ -1,5 +1,6 @@
 // The main window's controls: where each sits, what it is called, and which handler each of
 // its events runs.
+#include "common/Shortcuts.h"
 #include "main/Main.h"
 #include "widgets/ColorBox.h"
 #include "widgets/FormFont.h"
@@ -17,7 +18,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QShortcut>
 #include <QToolButton>
 #include <ViewSurface.h>
 #include <algorithm>
@@ -167,7 +167,7 @@ void TMainForm::CreateMenu()
     file->setObjectName(QStringLiteral("File1"));
     OpenGameFolder1 = file->addAction(QStringLiteral("&Open Game Folder..."));
     OpenGameFolder1->setObjectName(QStringLiteral("OpenGameFolder1"));
-    OpenGameFolder1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    shortcuts::Set(OpenGameFolder1, shortcuts::Command::OpenGameFolder);
     file->addSeparator();
     // The open files, to be read, not chosen.
     IndexFile1 = file->addAction(QString());
@@ -176,6 +176,10 @@ void TMainForm::CreateMenu()
     GraphicsFile1 = file->addAction(QString());
     GraphicsFile1->setObjectName(QStringLiteral("GraphicsFile1"));
     GraphicsFile1->setEnabled(false);
+    file->addSeparator();
+    Quit1 = file->addAction(QStringLiteral("&Quit"));
+    Quit1->setObjectName(QStringLiteral("Quit1"));
+    shortcuts::Set(Quit1, shortcuts::Command::Quit);
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("View1"));
@@ -189,15 +193,16 @@ void TMainForm::CreateMenu()
     Magnifier1 = view->addAction(QStringLiteral("&Magnifier"));
     Magnifier1->setObjectName(QStringLiteral("Magnifier1"));
     Magnifier1->setCheckable(true);
-    Magnifier1->setShortcut(QKeySequence(Qt::Key_F2));
-    Magnifier1->setShortcutContext(Qt::ApplicationShortcut);
+    shortcuts::Set(Magnifier1, shortcuts::Command::Magnifier);
     ContactSheet1 = view->addAction(QStringLiteral("&Contact Sheet"));
     ContactSheet1->setObjectName(QStringLiteral("ContactSheet1"));
     ContactSheet1->setCheckable(true);
-    ContactSheet1->setShortcut(QKeySequence(Qt::Key_F3));
-    ContactSheet1->setShortcutContext(Qt::ApplicationShortcut);
+    shortcuts::Set(ContactSheet1, shortcuts::Command::ContactSheet);
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help1"));
+    KeyboardShortcuts1 = help->addAction(QStringLiteral("&Keyboard Shortcuts"));
+    KeyboardShortcuts1->setObjectName(QStringLiteral("KeyboardShortcuts1"));
+    shortcuts::Set(KeyboardShortcuts1, shortcuts::Command::KeyboardShortcuts);
     About1 = help->addAction(QStringLiteral("About"));
     About1->setObjectName(QStringLiteral("About1"));
 }
@@ -226,7 +231,9 @@ void TMainForm::ConnectHandlers()
     connect(PaletteEncounter1, &QAction::triggered, this, &TMainForm::PaletteEncounter1Click);
     connect(Magnifier1, &QAction::triggered, this, &TMainForm::Magnifier1Click);
     connect(ContactSheet1, &QAction::triggered, this, &TMainForm::ContactSheet1Click);
+    connect(KeyboardShortcuts1, &QAction::triggered, this, &TMainForm::KeyboardShortcuts1Click);
     connect(About1, &QAction::triggered, this, &TMainForm::About1Click);
+    connect(Quit1, &QAction::triggered, this, &QWidget::close);
 
     // The other windows' request: an entry made current through the index field, as if its
     // number had been typed there.
@@ -240,17 +247,6 @@ void TMainForm::ConnectHandlers()
     // image viewers; Ctrl+Right and Ctrl+Left match the arrows on the buttons. In the index
     // field Ctrl+Left and Ctrl+Right keep moving the cursor, and Page Up and Page Down
     // leave the typing position where it is.
-    const struct {
-        QKeySequence keys;
-        QToolButton* button;
-    } keys[] = {
-        { QKeySequence(Qt::Key_PageDown), SpeedButtonStepUp },
-        { QKeySequence(Qt::Key_PageUp), SpeedButtonStepDown },
-        { QKeySequence(Qt::CTRL | Qt::Key_Right), SpeedButtonStepUp },
-        { QKeySequence(Qt::CTRL | Qt::Key_Left), SpeedButtonStepDown },
-    };
-    for (const auto& k : keys) {
-        auto* shortcut = new QShortcut(k.keys, this);
-        connect(shortcut, &QShortcut::activated, k.button, &QToolButton::click);
-    }
+    shortcuts::Add(this, shortcuts::Command::StepUp, [this] { SpeedButtonStepUp->click(); });
+    shortcuts::Add(this, shortcuts::Command::StepDown, [this] { SpeedButtonStepDown->click(); });
 }

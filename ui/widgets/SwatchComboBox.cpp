@@ -51,6 +51,29 @@ void SwatchComboBox::DrawItem(QPainter& painter, int item, const QRect& itemRect
     painter.restore();
 }
 
+void SwatchComboBox::NameSchemes(const QString& label)
+{
+    const bool first = m_label.isEmpty();
+    m_label = label;
+    for (int item = 0; item < count(); ++item) {
+        const QString name = QStringLiteral("scheme %1").arg(item);
+        setItemData(item, name, Qt::ToolTipRole);
+        setItemData(item, name, Qt::AccessibleTextRole);
+    }
+    if (first)
+        connect(this, &QComboBox::currentIndexChanged, this, &SwatchComboBox::ShowSchemeName);
+    ShowSchemeName();
+}
+
+void SwatchComboBox::ShowSchemeName()
+{
+    const QString name = currentIndex() < 0
+        ? m_label
+        : QStringLiteral("%1, scheme %2").arg(m_label).arg(currentIndex());
+    setToolTip(name);
+    setAccessibleName(name);
+}
+
 QRect SwatchComboBox::CurrentItemRect() const
 {
     QRect field = EditFieldRect();

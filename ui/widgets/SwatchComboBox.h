@@ -23,6 +23,12 @@ public:
 
     void SetDrawItem(DrawItemHandler drawItem);
 
+    // The items are numbered colour schemes, which the swatches alone do not tell apart by
+    // name: each item's tooltip and accessible text say its number ("scheme 22"), and so do
+    // the closed box's tooltip and accessible name after `label` ("Color 1, scheme 22"),
+    // following the current item. The items keep no text of their own.
+    void NameSchemes(const QString& label);
+
     // Where the closed box draws its current item: the edit field, 13 pixels high.
     QRect CurrentItemRect() const;
 
@@ -34,7 +40,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void ShowSchemeName();
+
     DrawItemHandler m_drawItem;
+    QString m_label; // set by NameSchemes
 };
 
 // Draws one selector item: a rectangle from (left + 1, top + 1) to (right - 1, bottom - 1)
