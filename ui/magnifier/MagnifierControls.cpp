@@ -1,8 +1,12 @@
-// The magnifier's controls: the zoom, the overlays' check boxes, the run's controls
-// (MagnifierRun.cpp), the scroll area with the canvas, the frame's line, the notes and the
-// readout, and the window's keys.
+// The magnifier's controls: the zoom, the overlays' check boxes, the run's controls, the
+// scroll area with the canvas, the frame's line, the notes and the readout, and the window's
+// keys; and what each is wired to.
 #include "magnifier/Magnifier.h"
 #include "magnifier/MagnifierCanvas.h"
+#include "magnifier/MagnifierPlayback.h"
+#include "magnifier/MagnifierReadout.h"
+#include "magnifier/MagnifierRun.h"
+#include "magnifier/MagnifierZoom.h"
 #include "widgets/FormFont.h"
 
 #include <QBoxLayout>
@@ -12,8 +16,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSpinBox>
 #include <QToolButton>
 #include <functional>
+#include <initializer_list>
 
 void TMagnifier::CreateControls()
 {
@@ -125,10 +131,7 @@ void TMagnifier::CreateControls()
     tools->addWidget(BoxCheck);
     tools->addWidget(GridCheck);
     tools->addStretch(1);
-    auto* playback = new QHBoxLayout;
-    playback->setSpacing(4);
-    CreatePlaybackControls(playback);
-    playback->addStretch(1);
+    QLayout* playback = CreatePlaybackControls();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
@@ -140,27 +143,6 @@ void TMagnifier::CreateControls()
     layout->addWidget(FrameLabel);
     layout->addWidget(NoteLabel);
     layout->addWidget(ReadoutLabel);
-
-    connect(ZoomBox, &QComboBox::activated, this,
-        [this](int index) { SetZoom(ZoomBox->itemData(index).toInt()); });
-    connect(ZoomInButton, &QToolButton::clicked, this, &TMagnifier::ZoomIn);
-    connect(ZoomOutButton, &QToolButton::clicked, this, &TMagnifier::ZoomOut);
-    connect(FitButton, &QToolButton::clicked, this, &TMagnifier::Fit);
-    connect(Canvas, &MagnifierCanvas::Hovered, this, [this](std::optional<ImagePixel> pixel) {
-        m_hovered = pixel;
-        m_readoutFromCursor = !pixel.has_value();
-        UpdateReadout();
-    });
-    connect(Canvas, &MagnifierCanvas::ZoomWheel, this, [this](int steps, QPointF at) {
-        ApplyZoom(std::clamp(m_zoom + steps, kMinZoom, kMaxZoom),
-            Canvas->mapTo(ScrollArea->viewport(), at));
-    });
-    connect(Canvas, &MagnifierCanvas::CursorKey, this, &TMagnifier::MoveCursor);
-    // What the view shows changed (a scroll, or the window resized): the arrow to a hot spot
-    // out of view and its note follow.
-    for (QScrollBar* bar : { ScrollArea->horizontalScrollBar(), ScrollArea->verticalScrollBar() })
-        connect(bar, &QScrollBar::valueChanged, this, &TMagnifier::ViewMoved);
-    ScrollArea->viewport()->installEventFilter(this);
 
     // Keys of the window. The main window's step keys (Page Up, Page Down, Ctrl+Left,
     // Ctrl+Right) need nothing here: Qt keeps a window's shortcuts working while a tool
@@ -188,5 +170,80 @@ void TMagnifier::CreateControls()
         auto* shortcut = new QShortcut(k.keys, this);
         connect(shortcut, &QShortcut::activated, this, k.action);
     }
-    ZoomBox->setCurrentIndex(m_zoom - kMinZoom);
+}
+
+// What the controls are wired to, once the jobs they drive exist.
+void TMagnifier::ConnectControls()
+{
+    connect(ZoomBox, &QComboBox::activated, this,
+        [this](int index) { SetZoom(ZoomBox->itemData(index).toInt()); });
+    connect(ZoomInButton, &QToolButton::clicked, this, &TMagnifier::ZoomIn);
+    connect(ZoomOutButton, &QToolButton::clicked, this, &TMagnifier::ZoomOut);
+    connect(FitButton, &QToolButton::clicked, this, &TMagnifier::Fit);
+    connect(Canvas, &MagnifierCanvas::Hovered, this, [this](std::optional<ImagePixel> pixel) {
+        m_readout->Hover(pixel);
+        UpdateReadout();
+    });
+    connect(Canvas, &MagnifierCanvas::ZoomWheel, this, [this](int steps, QPointF at) {
+        m_zoom->ChooseAt(m_zoom->Factor() + steps, Canvas->mapTo(ScrollArea->viewport(), at));
+    });
+    // Queued: the note changes the layout, which is not done inside a paint.
+    connect(Canvas, &MagnifierCanvas::PaintFailed, this, &TMagnifier::PaintFailed,
+        Qt::QueuedConnection);
+    connect(m_zoom.get(), &MagnifierZoom::Changed, this, &TMagnifier::Zoomed);
+    connect(m_run.get(), &MagnifierRun::LayoutNeeded, this, &TMagnifier::UpdateLayout);
+    connect(Canvas, &MagnifierCanvas::CursorKey, this, &TMagnifier::MoveCursor);
+    // What the view shows changed (a scroll, or the window resized): the arrow to a hot spot
+    // out of view and its note follow.
+    for (QScrollBar* bar : { ScrollArea->horizontalScrollBar(), ScrollArea->verticalScrollBar() })
+        connect(bar, &QScrollBar::valueChanged, this, [this] { UpdateNotes(false); });
+    ScrollArea->viewport()->installEventFilter(this);
+}
+
+QLayout* TMagnifier::CreatePlaybackControls()
+{
+    PlayButton = new QToolButton(this);
+    PlayButton->setObjectName(QStringLiteral("PlayButton"));
+    PlayButton->setText(QStringLiteral("&Play"));
+    PlayButton->setCheckable(true);
+    PlayButton->setAccessibleName(QStringLiteral("Play"));
+    PlayButton->setToolTip(QStringLiteral(
+        "Play the entries from the main window's entry as an animation, each frame on its hot "
+        "spot (P); paused, step with , and ."));
+
+    auto spin = [this](QSpinBox*& box, const char* name, const QString& label,
+                    const QString& accessible, int low, int high, int value) {
+        auto* caption = new QLabel(label, this);
+        caption->setObjectName(QString::fromLatin1(name) + QStringLiteral("Label"));
+        box = new QSpinBox(this);
+        box->setObjectName(QString::fromLatin1(name) + QStringLiteral("Box"));
+        box->setRange(low, high);
+        box->setValue(value);
+        box->setAccessibleName(accessible);
+        caption->setBuddy(box);
+        return caption;
+    };
+    QLabel* framesLabel = spin(FramesBox, "Frames", QStringLiteral("F&rames"),
+        QStringLiteral("Frames"), MagnifierPlayback::kMinFrames, MagnifierPlayback::kMaxFrames,
+        MagnifierPlayback::kDefaultFrames);
+    FramesBox->setToolTip(QStringLiteral("How many entries the run plays"));
+    QLabel* speedLabel = spin(SpeedBox, "Speed", QStringLiteral("&Speed"), QStringLiteral("Speed"),
+        MagnifierPlayback::kMinSpeed, MagnifierPlayback::kMaxSpeed,
+        MagnifierPlayback::kDefaultSpeed);
+    SpeedBox->setSuffix(QStringLiteral(" fps"));
+    SpeedBox->setToolTip(QStringLiteral("Frames per second"));
+
+    GhostCheck = new QCheckBox(QStringLiteral("&Ghost"), this);
+    GhostCheck->setObjectName(QStringLiteral("GhostCheck"));
+    GhostCheck->setAccessibleName(QStringLiteral("Ghost"));
+    GhostCheck->setToolTip(
+        QStringLiteral("The previous frame, faintly, where the frame shown paints nothing"));
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(4);
+    for (QWidget* w : std::initializer_list<QWidget*> {
+             PlayButton, framesLabel, FramesBox, speedLabel, SpeedBox, GhostCheck })
+        row->addWidget(w);
+    row->addStretch(1);
+    return row;
 }
