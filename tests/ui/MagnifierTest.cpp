@@ -626,6 +626,7 @@ void MagnifierTest::HostileEntryIsCutAndSaysSo()
 void MagnifierTest::PaintTooLargeToAllocateIsANote()
 {
     Magnified m;
+    m.Overlays(false);
     m.Show(0);
     m.Mag->SetZoom(3);
     m.Mag->Canvas->resize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);

@@ -137,7 +137,7 @@ private:
     MagnifierEntryImage m_entry;
     std::unique_ptr<MagnifierZoom> m_zoom;
     std::unique_ptr<MagnifierReadout> m_readout;
-    std::unique_ptr<MagnifierRun> m_run; // the first to go: it reads the others
+    std::unique_ptr<MagnifierRun> m_run; // goes before the jobs above, which it reads
 
     int m_refreshes = 0;
     bool m_entryDirty = true;
