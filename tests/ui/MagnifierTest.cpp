@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPicture>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
@@ -68,6 +69,7 @@ private slots:
     void ZoomKeepsTheSpotUnderTheMouse();
     void EntriesThatDrawNothingSaySo();
     void HostileEntryIsCutAndSaysSo();
+    void PaintTooLargeToAllocateIsANote();
     void EveryControlHasAnAccessibleName();
 };
 
@@ -617,6 +619,31 @@ void MagnifierTest::HostileEntryIsCutAndSaysSo()
         QCOMPARE(m.Mag->Canvas->DevicePixelsPerPixel(), f);
     }
     QCOMPARE(m.Mag->Canvas->size(), m.Mag->Canvas->SizeFor(16));
+}
+
+// A paint of the whole canvas (QWidget::render) on a canvas as large as a widget may be asks
+// for far more memory than there is: it paints the background rather than writing through a
+// null image, and the window says so until the factor changes.
+void MagnifierTest::PaintTooLargeToAllocateIsANote()
+{
+    Magnified m;
+    m.Overlays(false);
+    m.Show(0);
+    m.Mag->SetZoom(3);
+    m.Mag->Canvas->resize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    QPicture whole;
+    m.Mag->Canvas->render(&whole);
+    QCOMPARE(m.Mag->Canvas->FailedPaintCount(), 1);
+    QTRY_VERIFY2(m.Mag->NoteLabel->text().contains("Not enough memory"),
+        qPrintable(m.Mag->NoteLabel->text()));
+    QVERIFY(m.Mag->NoteLabel->isVisible());
+
+    m.Mag->SetZoom(4);
+    QVERIFY(!m.Mag->NoteLabel->text().contains("Not enough memory"));
+    const QString difference = CompareMagnified(m.GrabCanvas(), RendererOutput(*m.Form),
+        m.Mag->Image().Shown(), 4, MagnifierCanvas::kMargin, m.Form->ViewBackground().rgb());
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    QCOMPARE(m.Mag->Canvas->FailedPaintCount(), 1);
 }
 
 void MagnifierTest::EveryControlHasAnAccessibleName()

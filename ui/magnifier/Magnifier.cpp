@@ -1,30 +1,29 @@
 #include "magnifier/Magnifier.h"
 
+#include "common/Luma.h"
 #include "common/ToolWindowPlacement.h"
+#include "common/Utf8.h"
 #include "magnifier/MagnifierPlayback.h"
+#include "magnifier/MagnifierReadout.h"
+#include "magnifier/MagnifierRun.h"
 #include "model/ViewerState.h"
 
 #include <FrameScene.h>
 #include <ImageWording.h>
-#include <QAccessible>
-#include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QCursor>
+#include <QEvent>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QScreen>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QWindow>
 #include <RemapColors.h>
 #include <ViewSurface.h>
-#include <algorithm>
 #include <cmath>
 #include <initializer_list>
-#include <utility>
 
 namespace {
 
@@ -34,15 +33,9 @@ QColor OverlayColourOn(QColor background)
 {
     const QColor complement(
         255 - background.red(), 255 - background.green(), 255 - background.blue());
-    auto luma = [](QColor c) { return (299 * c.red() + 587 * c.green() + 114 * c.blue()) / 1000; };
-    if (std::abs(luma(complement) - luma(background)) >= 96)
+    if (std::abs(Luma(complement) - Luma(background)) >= 96)
         return complement;
-    return luma(background) >= 128 ? QColor(Qt::black) : QColor(Qt::white);
-}
-
-QString Text(const std::string& utf8)
-{
-    return QString::fromStdString(utf8);
+    return Luma(background) >= 128 ? QColor(Qt::black) : QColor(Qt::white);
 }
 
 } // namespace
@@ -51,12 +44,16 @@ TMagnifier::TMagnifier(const ViewerState& state, QWidget* owner)
     : QWidget(owner, Qt::Tool)
     , m_state(state)
     , m_owner(owner)
+    , m_refresh(*this, [this] { Refresh(); })
 {
     CreateControls();
-    m_refreshTimer.setSingleShot(true);
-    m_refreshTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_refreshTimer, &QTimer::timeout, this, &TMagnifier::Refresh);
-    m_sinceRefresh.start();
+    m_zoom = std::make_unique<MagnifierZoom>(*ScrollArea, *Canvas, *ZoomBox);
+    m_readout = std::make_unique<MagnifierReadout>(m_state, *ReadoutLabel, *Canvas);
+    m_run = std::make_unique<MagnifierRun>(m_state,
+        MagnifierRun::Controls { *PlayButton, *FramesBox, *SpeedBox, *GhostCheck, *FrameLabel },
+        *Canvas, *m_zoom, *m_readout, m_entry);
+    Playback = &m_run->Playback();
+    ConnectControls();
     connect(&m_state, &ViewerState::EntryShown, this, &TMagnifier::EntryShown);
     connect(&m_state, &ViewerState::FilesReplaced, this, &TMagnifier::FilesReplaced);
     connect(&m_state, &ViewerState::ViewOptionsChanged, this, &TMagnifier::ViewOptionsChanged);
@@ -66,63 +63,106 @@ TMagnifier::~TMagnifier()
 {
     // The controls go after this object's own part; none of them (the canvas reports the
     // mouse leaving as it goes) may call back into it on the way.
-    m_refreshTimer.stop();
+    m_refresh.Cancel();
     for (QObject* child : findChildren<QObject*>())
         child->disconnect(this);
 }
 
-qint64 TMagnifier::FrameNanoseconds() const
+int TMagnifier::Zoom() const
 {
-    double rate = 60;
-    if (const QScreen* s = screen();
-        s != nullptr && s->refreshRate() >= 24 && s->refreshRate() <= 500)
-        rate = s->refreshRate();
-    return static_cast<qint64>(1e9 / rate);
+    return m_zoom->Factor();
+}
+
+void TMagnifier::SetZoom(int factor)
+{
+    m_zoom->Choose(factor);
+}
+
+void TMagnifier::ZoomIn()
+{
+    m_zoom->In();
+}
+
+void TMagnifier::ZoomOut()
+{
+    m_zoom->Out();
+}
+
+void TMagnifier::Fit()
+{
+    m_zoom->ChooseFit(m_run->PictureOnScreen());
+}
+
+int TMagnifier::FitZoom() const
+{
+    return m_zoom->FitFactor(m_run->PictureOnScreen());
+}
+
+bool TMagnifier::InRun() const
+{
+    return m_run->InRun();
+}
+
+const render::WholeImage& TMagnifier::ImageOnScreen() const
+{
+    return m_run->ImageOnScreen();
+}
+
+void TMagnifier::SetPlaying(bool playing)
+{
+    m_run->SetPlaying(playing);
+}
+
+void TMagnifier::StepFrame(int steps)
+{
+    m_run->StepFrame(steps);
+}
+
+std::optional<ImagePixel> TMagnifier::CursorPixel() const
+{
+    return m_readout->Cursor();
+}
+
+QRect TMagnifier::VisibleCanvasRect() const
+{
+    return m_zoom->VisibleCanvasRect();
 }
 
 void TMagnifier::EntryShown()
 {
-    EndRun();
+    m_run->End();
     m_entryDirty = true;
     ScheduleRefresh();
 }
 
-// Other files are open: what was decoded from the old ones is stale, even where the new
-// entry's offset and record are the same.
 void TMagnifier::FilesReplaced()
 {
-    EndRun();
-    m_imageValid = false;
+    m_run->End();
+    m_entry.Forget();
     m_entryDirty = true;
     ScheduleRefresh();
 }
 
 void TMagnifier::ViewOptionsChanged()
 {
-    EndRun();
+    m_run->End();
     m_coloursDirty = true;
     ScheduleRefresh();
 }
 
-// A refresh is due: at the next pass of the event loop, or, when the last refresh came less
-// than a frame ago, a frame after it. Changes that come faster (a scan) are taken together.
 void TMagnifier::ScheduleRefresh()
 {
-    if (!isVisible() || m_refreshTimer.isActive())
-        return;
-    const qint64 wait = FrameNanoseconds() - m_sinceRefresh.nsecsElapsed();
-    m_refreshTimer.start(wait > 0 ? static_cast<int>((wait + 999'999) / 1'000'000) : 0);
+    if (isVisible())
+        m_refresh.Request();
 }
 
 void TMagnifier::RefreshNow()
 {
-    m_refreshTimer.stop();
-    Refresh();
+    m_refresh.RunNow();
 }
 
 void TMagnifier::Refresh()
 {
-    m_sinceRefresh.restart();
     ++m_refreshes;
     if (m_coloursDirty)
         UpdateColours();
@@ -134,30 +174,17 @@ void TMagnifier::Refresh()
 void TMagnifier::DecodeIfNeeded()
 {
     m_entryDirty = false;
-    const gamedata::TIndexEntry& entry = m_state.CurrentEntry();
-    if (m_imageValid && m_imageOffset == m_state.IndexOffset() && m_image->Entry() == entry
-        && m_imageFiles == m_state.FilesSerial())
-        return;
-
     // Where the old hot spot was in the viewport: the new one is put there too, so frames of
     // one animation stay in place.
     const std::optional<QPointF> hotSpotAt
-        = m_imageValid ? HotSpotInViewport() : std::optional<QPointF> {};
-
-    // The image shown so far stays alive until the canvas holds the new one.
-    const render::DecodeCache::Image shown
-        = std::exchange(m_image, m_state.Decode(m_state.CurrentEntryNumber()));
-    m_imageValid = true;
-    m_imageOffset = m_state.IndexOffset();
-    m_imageFiles = m_state.FilesSerial();
-    ++m_decodes;
-    if (m_cursor && !m_image->Shown().Contains(m_cursor->X, m_cursor->Y))
-        m_cursor.reset();
-    Canvas->SetCursorPixel(m_cursor);
-    m_hovered.reset(); // read again below from where the mouse is
+        = m_entry.Valid() ? m_zoom->HotSpotInViewport(InRun()) : std::optional<QPointF> {};
+    if (!m_entry.Follow(m_state))
+        return;
+    m_paintFailed = false;
+    m_readout->NewImage(m_entry.Image());
     UpdateLayout(hotSpotAt);
-    if (Canvas->underMouse())
-        m_hovered = Canvas->PixelAt(Canvas->mapFromGlobal(QCursor::pos()));
+    m_entry.ReleasePrevious(); // the canvas holds the new image now
+    m_readout->HoverAgain(); // read again from where the mouse is
 }
 
 void TMagnifier::UpdateColours()
@@ -187,156 +214,96 @@ void TMagnifier::UpdateColours()
 
 void TMagnifier::UpdateLayout(std::optional<QPointF> keepHotSpotAt)
 {
+    const render::WholeImage& image = m_entry.Image();
     const bool inRun = InRun();
-    const bool draws = inRun || (m_image->Draws() && m_state.FilesLoaded());
+    const bool draws = inRun || (image.Draws() && m_state.FilesLoaded());
     if (!draws)
-        MessageLabel->setText(Text(render::NothingDrawnText(*m_image, m_state.FilesLoaded())));
+        MessageLabel->setText(FromUtf8(render::NothingDrawnText(image, m_state.FilesLoaded())));
     MessageLabel->setAccessibleName(MessageLabel->text());
     ScrollArea->setVisible(draws);
     MessageLabel->setVisible(!draws);
     m_imageNotes.clear();
     if (draws && !inRun) { // a frame's notes are on its own line
-        for (const std::string& note : render::ImageNotes(*m_image))
-            m_imageNotes << Text(note);
+        for (const std::string& note : render::ImageNotes(image))
+            m_imageNotes << FromUtf8(note);
     }
     for (QWidget* control : std::initializer_list<QWidget*> { PlayButton, FramesBox, SpeedBox })
         control->setEnabled(m_state.FilesLoaded());
 
     if (inRun)
-        Canvas->SetScene(RunScene());
+        Canvas->SetScene(m_run->Scene());
     else
-        Canvas->SetImage(m_image.get());
-    if (m_fitOnShow && isVisible()) {
-        m_fitOnShow = false;
-        layout()->activate();
-        m_zoom = FitZoom();
-        ZoomBox->setCurrentIndex(m_zoom - kMinZoom);
-    }
-    Canvas->SetZoom(m_zoom);
-    Canvas->resize(Canvas->SizeFor(m_zoom));
+        Canvas->SetImage(&image);
+    m_zoom->FitOnFirstShow(m_run->PictureOnScreen());
+    m_zoom->SizeCanvas();
     // Frames of one animation keep their hot spot where it was; but the picture itself is
     // never left out of view for it.
-    const render::WholeImage& image = ImageOnScreen();
-    if (keepHotSpotAt && Canvas->HotSpotShown())
-        ScrollToKeep(QPointF(static_cast<double>(image.HotSpotX()) + 0.5,
-                         static_cast<double>(image.HotSpotY()) + 0.5),
-            *keepHotSpotAt);
+    if (keepHotSpotAt)
+        m_zoom->KeepHotSpotAt(*keepHotSpotAt);
     // The notes take their room first, so the view's size is known when the picture is
     // brought into it; a note about the hot spot that comes or goes with the scroll changes
     // that room again, hence a second pass.
     for (int pass = 0; pass < 3; ++pass) {
         UpdateNotes();
         layout()->activate();
-        if (PictureInView())
+        if (m_zoom->InView(m_run->PictureOnScreen()))
             break;
-        ShowPicture();
+        m_zoom->Show(m_run->PictureOnScreen());
     }
+}
+
+// The notes under the picture: what the decode and the bounds left out, and where the hot
+// spot is when the window does not show it. Read again whenever the view scrolls.
+void TMagnifier::UpdateNotes(bool mayHide)
+{
+    const QRect visible = m_zoom->VisibleCanvasRect();
+    Canvas->SetViewRect(visible);
+    QStringList notes = m_imageNotes;
+    const render::WholeImage& image = ImageOnScreen();
+    bool mayScrollAway = false;
+    if (ScrollArea->isVisibleTo(this) && (InRun() || image.Draws())) {
+        const bool arrow = HotSpotCheck->isChecked();
+        const bool beyond = !Canvas->HotSpotShown();
+        if (beyond || !visible.intersects(Canvas->RectOf({ image.HotSpotX(), image.HotSpotY() })))
+            notes << FromUtf8(InRun() ? render::RunHotSpotNote(beyond, arrow)
+                                      : render::HotSpotNote(image, beyond, arrow));
+        mayScrollAway = !beyond && m_zoom->Scrolls();
+        if (m_paintFailed)
+            notes << QStringLiteral("Not enough memory to draw the picture at this zoom.");
+    }
+    const QString text = notes.join(u' ');
+    if (NoteLabel->text() != text)
+        NoteLabel->setText(text);
+    // While scrolling can take the hot spot out of view and back, the note keeps its room, so
+    // that the view does not jump under a dragged scroll bar when it comes and goes. A view
+    // that moved never hides it: hiding it would resize the view, which moves it again.
+    const bool show = !notes.isEmpty() || mayScrollAway;
+    if (show || mayHide)
+        NoteLabel->setVisible(show);
 }
 
 void TMagnifier::UpdateReadout()
 {
-    std::optional<ImagePixel> pixel = m_readoutFromCursor ? m_cursor : m_hovered;
-    const render::WholeImage& image = ImageOnScreen();
-    // A run's frame is named first.
-    const QString entry = InRun()
-        ? Text("entry " + render::EntryNumberText(Playback->FrameEntry()) + ": ")
-        : QString();
-    QString text;
-    if (!image.Draws()) {
-        text = InRun() ? entry + QStringLiteral("draws nothing") : QStringLiteral(" ");
-    } else if (pixel) {
-        text = entry
-            + Text(render::PixelReadoutText(render::DescribePixel(
-                image, pixel->X, pixel->Y, m_state.Remap(), m_state.GamePalette())));
-    } else {
-        text = entry
-            + QStringLiteral("Point at a pixel, or move the pixel cursor with the arrow keys.");
-    }
-    if (ReadoutLabel->text() != text)
-        ReadoutLabel->setText(text);
-    if (Canvas->accessibleDescription() != text) {
-        Canvas->setAccessibleDescription(text);
-        QAccessibleEvent event(Canvas, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&event);
-    }
+    m_readout->Show(ImageOnScreen(), m_run->FrameEntryShown());
 }
 
-int TMagnifier::FitZoom() const
+// Another factor: the pixel under the mouse, the notes and the readout follow.
+void TMagnifier::Zoomed()
 {
-    const QSize area = ScrollArea->contentsRect().size();
-    const render::ImageRect picture
-        = PictureOnScreen().IsEmpty() ? Canvas->ShownArea() : PictureOnScreen();
-    const int barWidth = ScrollArea->verticalScrollBar()->sizeHint().width();
-    const int barHeight = ScrollArea->horizontalScrollBar()->sizeHint().height();
-    int best = kMinZoom;
-    for (int f = kMinZoom; f <= kMaxZoom; ++f) {
-        // The reach to a distant hot spot may not fit where the picture does: the scroll
-        // bars it brings take their room from the picture's.
-        const QSize shown = Canvas->SizeFor(f);
-        bool across = shown.width() > area.width();
-        const bool down = shown.height() > area.height() - (across ? barHeight : 0);
-        across = across || shown.width() > area.width() - (down ? barWidth : 0);
-        const QSize room(
-            area.width() - (down ? barWidth : 0), area.height() - (across ? barHeight : 0));
-        const QSize need = Canvas->SizeOf(picture, f);
-        if (need.width() <= room.width() && need.height() <= room.height())
-            best = f;
-    }
-    return best;
-}
-
-void TMagnifier::SetZoom(int factor)
-{
-    const QWidget* viewport = ScrollArea->viewport();
-    ApplyZoom(factor, QPointF(viewport->width() / 2.0, viewport->height() / 2.0));
-}
-
-void TMagnifier::ZoomIn()
-{
-    SetZoom(std::min(m_zoom + 1, kMaxZoom));
-}
-
-void TMagnifier::ZoomOut()
-{
-    SetZoom(std::max(m_zoom - 1, kMinZoom));
-}
-
-void TMagnifier::Fit()
-{
-    SetZoom(FitZoom());
-    ShowPicture();
-}
-
-// A new factor, with the image spot under `anchor` (viewport coordinates) kept there.
-void TMagnifier::ApplyZoom(int factor, QPointF anchor)
-{
-    factor = std::clamp(factor, kMinZoom, kMaxZoom);
-    m_fitOnShow = false;
-    m_zoomChosen = true;
-    if (ZoomBox->currentIndex() != factor - kMinZoom)
-        ZoomBox->setCurrentIndex(factor - kMinZoom);
-    if (factor == m_zoom)
-        return;
-    const QPointF imagePoint = Canvas->ImagePointAt(
-        Canvas->mapFrom(ScrollArea->viewport(), anchor.toPoint()) + (anchor - anchor.toPoint()));
-    m_zoom = factor;
-    Canvas->SetZoom(m_zoom);
-    Canvas->resize(Canvas->SizeFor(m_zoom));
-    ScrollToKeep(imagePoint, anchor);
-    if (m_hovered && Canvas->underMouse())
-        m_hovered = Canvas->PixelAt(Canvas->mapFromGlobal(QCursor::pos()));
+    m_paintFailed = false;
+    m_readout->HoverAgain(true);
     UpdateNotes();
     UpdateReadout();
 }
 
-// Scrolls so that `imagePoint` (image pixels) lands at `viewportPoint`, as far as it can.
-void TMagnifier::ScrollToKeep(QPointF imagePoint, QPointF viewportPoint)
+// The canvas could not get the memory to draw: said under the picture, until the factor or
+// the entry changes.
+void TMagnifier::PaintFailed()
 {
-    const QPointF at = Canvas->PointOfImage(imagePoint, m_zoom);
-    QScrollBar* h = ScrollArea->horizontalScrollBar();
-    QScrollBar* v = ScrollArea->verticalScrollBar();
-    h->setValue(static_cast<int>(std::lround(at.x() - viewportPoint.x())));
-    v->setValue(static_cast<int>(std::lround(at.y() - viewportPoint.y())));
+    if (m_paintFailed)
+        return;
+    m_paintFailed = true;
+    UpdateNotes(false);
 }
 
 void TMagnifier::OverlaysToggled()
@@ -348,28 +315,17 @@ void TMagnifier::OverlaysToggled()
 
 void TMagnifier::MoveCursor(int dx, int dy)
 {
-    const render::WholeImage& image = ImageOnScreen();
-    if (!InRun() && !image.Draws())
+    if (!InRun() && !ImageOnScreen().Draws())
         return;
-    const render::ImageRect shown = Canvas->ShownArea();
-    ImagePixel p;
-    if (m_cursor)
-        p = { m_cursor->X + dx, m_cursor->Y + dy };
-    else if (m_hovered)
-        p = { m_hovered->X + dx, m_hovered->Y + dy };
-    else if (shown.Contains(image.HotSpotX(), image.HotSpotY()))
-        p = { image.HotSpotX(), image.HotSpotY() }; // the first press starts at the hot spot
-    else
-        p = { std::max<int64_t>(0, shown.Left), std::max<int64_t>(0, shown.Top) };
-    p.X = std::clamp(p.X, shown.Left, shown.Right() - 1);
-    p.Y = std::clamp(p.Y, shown.Top, shown.Bottom() - 1);
-    m_cursor = p;
-    m_readoutFromCursor = true;
-    Canvas->SetCursorPixel(m_cursor);
-    const QRect r = Canvas->RectOf(p);
-    ScrollArea->ensureVisible(
-        r.center().x(), r.center().y(), r.width() / 2 + 8, r.height() / 2 + 8);
+    m_zoom->ShowPixel(m_readout->MoveCursor(dx, dy));
     UpdateReadout();
+}
+
+bool TMagnifier::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ScrollArea->viewport() && event->type() == QEvent::Resize)
+        UpdateNotes(false);
+    return QWidget::eventFilter(watched, event);
 }
 
 void TMagnifier::showEvent(QShowEvent* event)
@@ -394,7 +350,7 @@ void TMagnifier::showEvent(QShowEvent* event)
 
 void TMagnifier::ScreenChanged(QScreen* /*screen*/)
 {
-    Canvas->resize(Canvas->SizeFor(m_zoom));
+    m_zoom->SizeCanvas();
     Canvas->update();
     UpdateNotes();
 }
@@ -402,9 +358,9 @@ void TMagnifier::ScreenChanged(QScreen* /*screen*/)
 void TMagnifier::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    m_refreshTimer.stop();
+    m_refresh.Cancel();
     if (!event->spontaneous()) {
-        EndRun();
+        m_run->End();
         emit Hidden();
     }
 }

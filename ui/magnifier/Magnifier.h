@@ -1,21 +1,24 @@
 #pragma once
 
+#include "common/FrameThrottle.h"
 #include "magnifier/MagnifierCanvas.h"
+#include "magnifier/MagnifierEntryImage.h"
+#include "magnifier/MagnifierZoom.h"
 
-#include <DecodeCache.h>
 #include <QColor>
-#include <QElapsedTimer>
-#include <QTimer>
+#include <QStringList>
 #include <QWidget>
 #include <WholeImage.h>
-#include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class MagnifierPlayback;
+class MagnifierReadout;
+class MagnifierRun;
 class QScreen;
 class QScrollArea;
 class QSpinBox;
@@ -29,23 +32,20 @@ class ViewerState;
 // It is handed the viewer's shared state, read-only: it reads the files, the entry, the
 // schemes and the background there, hears of their changes through the state's signals, and
 // never changes them (Page Up and Page Down reach the main window's own step keys, see
-// CreateControls). Of its own it holds its zoom, its overlays, its scroll position, the
-// pixel cursor and the decoded image of the entry shown: decoded once when the entry or the
-// files change (keyed by the files' serial number and the entry's offset and record), kept
-// for a change of scheme or background, and read by the readout without reading the file.
-// Refreshes after a change wait for the screen's next frame when one came less than a frame
-// ago, so a scan is never slowed by magnifier paints the screen could not show.
-//
-// It also plays a run of entries from the main window's current one as an animation, each
-// frame placed by its own hot spot on one common point (MagnifierPlayback, MagnifierRun.cpp);
-// any change in the main window, and closing, end the run, and the window follows the main
-// window again.
+// CreateControls). The window builds the controls and lays them out, and composes the jobs,
+// each a class with its own state: the decoded image of the entry shown (MagnifierEntryImage),
+// the zoom and scrolling (MagnifierZoom), the readout and the pixel cursor (MagnifierReadout),
+// and the run of entries it plays as an animation, each frame placed by its own hot spot on
+// one common point (MagnifierRun, over MagnifierPlayback). Of its own it keeps the notes under
+// the picture and the colours. Refreshes after a change go through a FrameThrottle, so a scan
+// is never slowed by magnifier paints the screen could not show; any change in the main
+// window, and closing, end a run, and the window follows the main window again.
 class TMagnifier : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int kMinZoom = 1;
-    static constexpr int kMaxZoom = 16;
+    static constexpr int kMinZoom = MagnifierZoom::kMin;
+    static constexpr int kMaxZoom = MagnifierZoom::kMax;
     static constexpr int kDefaultWidth = 440;
     static constexpr int kDefaultHeight = 460;
 
@@ -72,7 +72,7 @@ public:
     QLabel* FrameLabel = nullptr; // which entry the frame is, while a run is shown
     MagnifierPlayback* Playback = nullptr;
 
-    int Zoom() const { return m_zoom; }
+    int Zoom() const;
     void SetZoom(int factor); // keeps the centre of the view on the same spot
     void ZoomIn();
     void ZoomOut();
@@ -89,11 +89,11 @@ public:
     void StepFrame(int steps);
 
     // The decoded image of the main window's entry, and how many decodes there have been.
-    const render::WholeImage& Image() const { return *m_image; }
-    int32_t ImageIndexOffset() const { return m_imageOffset; }
-    int DecodeCount() const { return m_decodes; }
+    const render::WholeImage& Image() const { return m_entry.Image(); }
+    int32_t ImageIndexOffset() const { return m_entry.IndexOffset(); }
+    int DecodeCount() const { return m_entry.DecodeCount(); }
     int RefreshCount() const { return m_refreshes; }
-    std::optional<ImagePixel> CursorPixel() const { return m_cursor; }
+    std::optional<ImagePixel> CursorPixel() const;
     QColor OverlayColour() const { return m_overlayColour; }
     // The part of the canvas the scroll area shows (canvas coordinates).
     QRect VisibleCanvasRect() const;
@@ -111,6 +111,8 @@ protected:
 
 private:
     void CreateControls();
+    QLayout* CreatePlaybackControls();
+    void ConnectControls();
     void EntryShown();
     void FilesReplaced();
     void ViewOptionsChanged();
@@ -121,59 +123,28 @@ private:
     void UpdateColours();
     void UpdateLayout(std::optional<QPointF> keepHotSpotAt);
     void UpdateNotes(bool mayHide = true);
-    void ViewMoved();
     void UpdateReadout();
-    render::ImageRect PictureOnScreen() const;
-    std::optional<QPointF> HotSpotInViewport() const;
-    bool PictureInView() const;
-    void ShowPicture();
-    void ApplyZoom(int factor, QPointF anchor);
-    void ScrollToKeep(QPointF imagePoint, QPointF viewportPoint);
-    void OverlaysToggled();
+    void Zoomed();
+    void PaintFailed();
     void MoveCursor(int dx, int dy);
-    qint64 FrameNanoseconds() const;
-
-    // The run (MagnifierRun.cpp).
-    void CreatePlaybackControls(QLayout* row);
-    void PlayToggled(bool on);
-    void SetPlayChecked(bool on);
-    void BeginRun(int frame);
-    void RunPrepared();
-    void ShowFrame();
-    void EndRun();
-    void UpdateFrameLabel();
-    render::FrameScene RunScene() const;
-    std::array<int64_t, 2> RunPlaceOnScreen() const;
-    void KeepCursorFrom(std::array<int64_t, 2> place);
+    void OverlaysToggled();
 
     const ViewerState& m_state;
     QWidget* m_owner;
-
-    int m_zoom = 1;
-    bool m_fitOnShow = true; // the first opening fits the image
-    bool m_zoomChosen = false; // the user chose a factor
-    bool m_runFitted = false; // the first run was fitted, or needed no fit
     bool m_placed = false;
     bool m_screenWatched = false;
 
-    // The shared decode of the main window's entry (never null).
-    render::DecodeCache::Image m_image = std::make_shared<const render::WholeImage>();
-    bool m_imageValid = false;
-    int32_t m_imageOffset = -1;
-    uint64_t m_imageFiles = 0; // the files' serial number the image was decoded from
-    int m_decodes = 0;
+    MagnifierEntryImage m_entry;
+    std::unique_ptr<MagnifierZoom> m_zoom;
+    std::unique_ptr<MagnifierReadout> m_readout;
+    std::unique_ptr<MagnifierRun> m_run; // goes before the jobs above, which it reads
+
     int m_refreshes = 0;
     bool m_entryDirty = true;
     bool m_coloursDirty = true;
     QColor m_overlayColour;
     QStringList m_imageNotes; // what UpdateLayout found; the hot spot's note is added to them
+    bool m_paintFailed = false; // the canvas could not draw at this factor
 
-    std::optional<ImagePixel> m_hovered;
-    std::optional<ImagePixel> m_cursor;
-    bool m_readoutFromCursor = false;
-
-    std::optional<QPointF> m_runHotSpotAt; // where the hot spot was when the run began
-
-    QTimer m_refreshTimer;
-    QElapsedTimer m_sinceRefresh;
+    FrameThrottle m_refresh;
 };

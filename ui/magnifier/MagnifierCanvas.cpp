@@ -137,6 +137,11 @@ QRect MagnifierCanvas::RectOf(ImagePixel pixel) const
     return QRectF(x, y, k / dpr, k / dpr).toAlignedRect();
 }
 
+QRect MagnifierCanvas::RectOfArea(const render::ImageRect& area) const
+{
+    return RectOf({ area.Left, area.Top }).united(RectOf({ area.Right() - 1, area.Bottom() - 1 }));
+}
+
 QPointF MagnifierCanvas::CentreOf(ImagePixel pixel) const
 {
     const double dpr = devicePixelRatioF();
@@ -242,10 +247,19 @@ void MagnifierCanvas::PaintHotSpotArrow(QPainter& painter, const QPoint& origin)
 // covers, then copied for the scene row's other device rows.
 void MagnifierCanvas::PaintPixels(QPainter& painter, const QRect& device, const QPoint& origin)
 {
-    if (m_buffer.width() < device.width() || m_buffer.height() < device.height())
+    const uint32_t background = m_colours[render::WholeImage::kBackgroundCode];
+    if (m_buffer.width() < device.width() || m_buffer.height() < device.height()) {
+        // A paint as large as the whole canvas (QWidget::render) at a high factor can ask
+        // for more than there is: no row is written then, and the window is told.
         m_buffer = QImage(std::max(m_buffer.width(), device.width()),
             std::max(m_buffer.height(), device.height()), QImage::Format_RGB32);
-    const uint32_t background = m_colours[render::WholeImage::kBackgroundCode];
+        if (m_buffer.isNull()) {
+            ++m_failedPaints;
+            painter.fillRect(device, QColor::fromRgb(background));
+            emit PaintFailed();
+            return;
+        }
+    }
     const int k = DevicePixelsPerPixel();
     const int64_t margin = MarginDevice();
     const render::ImageRect area = m_scene.Image != nullptr ? m_scene.Area : render::ImageRect {};

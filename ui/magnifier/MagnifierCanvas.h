@@ -59,8 +59,10 @@ public:
     // The scene's area in the coordinates of the image on top.
     render::ImageRect ShownArea() const;
     bool HotSpotShown() const { return m_scene.HotSpotShown(); }
-    // Paints so far, for counting the frames a run shows.
+    // Paints so far, for counting the frames a run shows; and the paints that could not get
+    // the memory for their pixels (see PaintFailed).
     int PaintCount() const { return m_paints; }
+    int FailedPaintCount() const { return m_failedPaints; }
     // Device pixels per image pixel at the widget's screen scale: round(zoom x scale).
     int DevicePixelsPerPixel() const;
     static int DevicePixelsPerPixel(int zoom, double devicePixelRatio);
@@ -73,6 +75,9 @@ public:
     // The widget point (logical) at the centre of an image pixel, and its rectangle.
     QPointF CentreOf(ImagePixel pixel) const;
     QRect RectOf(ImagePixel pixel) const;
+    // The widget rectangle (logical) of an area of image pixels: its corner pixels' rectangles
+    // and what lies between.
+    QRect RectOfArea(const render::ImageRect& area) const;
     // Image position (in pixels, fractional) of a widget point, and back, for keeping a spot
     // in place when the zoom changes.
     QPointF ImagePointAt(QPointF point) const;
@@ -82,6 +87,9 @@ signals:
     void Hovered(std::optional<ImagePixel> pixel);
     void ZoomWheel(int steps, QPointF at); // Ctrl + wheel, in whole notches
     void CursorKey(int dx, int dy);
+    // A paint could not get the memory for the device pixels it covers: it painted the
+    // background there instead (and the overlays), and tells its window once per paint.
+    void PaintFailed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -106,5 +114,6 @@ private:
     QImage m_buffer; // the device pixels of a paint, reused
     std::vector<uint16_t> m_codes; // the codes of one scene row of a paint, reused
     int m_paints = 0;
+    int m_failedPaints = 0;
     int m_wheelAngle = 0; // Ctrl + wheel rotation not yet a whole notch
 };

@@ -1,10 +1,14 @@
-// The magnifier's controls: the zoom, the overlays' check boxes, the run's controls
-// (MagnifierRun.cpp), the scroll area with the canvas, the frame's line, the notes and the
-// readout, and the window's keys.
+// The magnifier's controls: the zoom, the overlays' check boxes, the run's controls, the
+// scroll area with the canvas, the frame's line, the notes and the readout, and the window's
+// keys; and what each is wired to.
 #include "common/Shortcuts.h"
 #include "common/ToolWindowKeys.h"
 #include "magnifier/Magnifier.h"
 #include "magnifier/MagnifierCanvas.h"
+#include "magnifier/MagnifierPlayback.h"
+#include "magnifier/MagnifierReadout.h"
+#include "magnifier/MagnifierRun.h"
+#include "magnifier/MagnifierZoom.h"
 #include "widgets/FormFont.h"
 
 #include <QBoxLayout>
@@ -13,8 +17,11 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 
 void TMagnifier::CreateControls()
 {
@@ -126,10 +133,7 @@ void TMagnifier::CreateControls()
     tools->addWidget(BoxCheck);
     tools->addWidget(GridCheck);
     tools->addStretch(1);
-    auto* playback = new QHBoxLayout;
-    playback->setSpacing(4);
-    CreatePlaybackControls(playback);
-    playback->addStretch(1);
+    QLayout* playback = CreatePlaybackControls();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
@@ -141,27 +145,6 @@ void TMagnifier::CreateControls()
     layout->addWidget(FrameLabel);
     layout->addWidget(NoteLabel);
     layout->addWidget(ReadoutLabel);
-
-    connect(ZoomBox, &QComboBox::activated, this,
-        [this](int index) { SetZoom(ZoomBox->itemData(index).toInt()); });
-    connect(ZoomInButton, &QToolButton::clicked, this, &TMagnifier::ZoomIn);
-    connect(ZoomOutButton, &QToolButton::clicked, this, &TMagnifier::ZoomOut);
-    connect(FitButton, &QToolButton::clicked, this, &TMagnifier::Fit);
-    connect(Canvas, &MagnifierCanvas::Hovered, this, [this](std::optional<ImagePixel> pixel) {
-        m_hovered = pixel;
-        m_readoutFromCursor = !pixel.has_value();
-        UpdateReadout();
-    });
-    connect(Canvas, &MagnifierCanvas::ZoomWheel, this, [this](int steps, QPointF at) {
-        ApplyZoom(std::clamp(m_zoom + steps, kMinZoom, kMaxZoom),
-            Canvas->mapTo(ScrollArea->viewport(), at));
-    });
-    connect(Canvas, &MagnifierCanvas::CursorKey, this, &TMagnifier::MoveCursor);
-    // What the view shows changed (a scroll, or the window resized): the arrow to a hot spot
-    // out of view and its note follow.
-    for (QScrollBar* bar : { ScrollArea->horizontalScrollBar(), ScrollArea->verticalScrollBar() })
-        connect(bar, &QScrollBar::valueChanged, this, &TMagnifier::ViewMoved);
-    ScrollArea->viewport()->installEventFilter(this);
 
     // Keys of the window. The main window's step keys (Page Up, Page Down, Ctrl+Left,
     // Ctrl+Right) need nothing here: Qt keeps a window's shortcuts working while a tool
@@ -186,5 +169,86 @@ void TMagnifier::CreateControls()
         shortcuts::Add(this, k.command, k.action);
     CloseOnEscape(*this);
     ReturnFocusToOpener(*this);
-    ZoomBox->setCurrentIndex(m_zoom - kMinZoom);
+}
+
+// What the controls are wired to, once the jobs they drive exist.
+void TMagnifier::ConnectControls()
+{
+    connect(ZoomBox, &QComboBox::activated, this,
+        [this](int index) { SetZoom(ZoomBox->itemData(index).toInt()); });
+    connect(ZoomInButton, &QToolButton::clicked, this, &TMagnifier::ZoomIn);
+    connect(ZoomOutButton, &QToolButton::clicked, this, &TMagnifier::ZoomOut);
+    connect(FitButton, &QToolButton::clicked, this, &TMagnifier::Fit);
+    connect(Canvas, &MagnifierCanvas::Hovered, this, [this](std::optional<ImagePixel> pixel) {
+        m_readout->Hover(pixel);
+        UpdateReadout();
+    });
+    connect(Canvas, &MagnifierCanvas::ZoomWheel, this, [this](int steps, QPointF at) {
+        m_zoom->ChooseAt(m_zoom->Factor() + steps, Canvas->mapTo(ScrollArea->viewport(), at));
+    });
+    // Queued: the note changes the layout, which is not done inside a paint.
+    connect(Canvas, &MagnifierCanvas::PaintFailed, this, &TMagnifier::PaintFailed,
+        Qt::QueuedConnection);
+    connect(m_zoom.get(), &MagnifierZoom::Changed, this, &TMagnifier::Zoomed);
+    connect(m_run.get(), &MagnifierRun::LayoutNeeded, this, &TMagnifier::UpdateLayout);
+    connect(Canvas, &MagnifierCanvas::CursorKey, this, &TMagnifier::MoveCursor);
+    // What the view shows changed (a scroll, or the window resized): the arrow to a hot spot
+    // out of view and its note follow.
+    for (QScrollBar* bar : { ScrollArea->horizontalScrollBar(), ScrollArea->verticalScrollBar() })
+        connect(bar, &QScrollBar::valueChanged, this, [this] { UpdateNotes(false); });
+    ScrollArea->viewport()->installEventFilter(this);
+}
+
+QLayout* TMagnifier::CreatePlaybackControls()
+{
+    PlayButton = new QToolButton(this);
+    PlayButton->setObjectName(QStringLiteral("PlayButton"));
+    PlayButton->setText(QStringLiteral("&Play"));
+    PlayButton->setCheckable(true);
+    PlayButton->setAccessibleName(QStringLiteral("Play"));
+    PlayButton->setToolTip(QStringLiteral(
+        "Play the entries from the main window's entry as an animation, each frame on its hot "
+        "spot (P); paused, step with , and ."));
+    // It reads "Pause" while a run plays (MagnifierRun), and is as wide as the wider of its
+    // two words, so that the controls beside it stay where they are.
+    PlayButton->setText(QStringLiteral("&Pause"));
+    const int pauseWidth = PlayButton->sizeHint().width();
+    PlayButton->setText(QStringLiteral("&Play"));
+    PlayButton->setMinimumWidth(std::max(pauseWidth, PlayButton->sizeHint().width()));
+
+    auto spin = [this](QSpinBox*& box, const char* name, const QString& label,
+                    const QString& accessible, int low, int high, int value) {
+        auto* caption = new QLabel(label, this);
+        caption->setObjectName(QString::fromLatin1(name) + QStringLiteral("Label"));
+        box = new QSpinBox(this);
+        box->setObjectName(QString::fromLatin1(name) + QStringLiteral("Box"));
+        box->setRange(low, high);
+        box->setValue(value);
+        box->setAccessibleName(accessible);
+        caption->setBuddy(box);
+        return caption;
+    };
+    QLabel* framesLabel = spin(FramesBox, "Frames", QStringLiteral("F&rames"),
+        QStringLiteral("Frames"), MagnifierPlayback::kMinFrames, MagnifierPlayback::kMaxFrames,
+        MagnifierPlayback::kDefaultFrames);
+    FramesBox->setToolTip(QStringLiteral("How many entries the run plays"));
+    QLabel* speedLabel = spin(SpeedBox, "Speed", QStringLiteral("&Speed"), QStringLiteral("Speed"),
+        MagnifierPlayback::kMinSpeed, MagnifierPlayback::kMaxSpeed,
+        MagnifierPlayback::kDefaultSpeed);
+    SpeedBox->setSuffix(QStringLiteral(" fps"));
+    SpeedBox->setToolTip(QStringLiteral("Frames per second"));
+
+    GhostCheck = new QCheckBox(QStringLiteral("&Ghost"), this);
+    GhostCheck->setObjectName(QStringLiteral("GhostCheck"));
+    GhostCheck->setAccessibleName(QStringLiteral("Ghost"));
+    GhostCheck->setToolTip(
+        QStringLiteral("The previous frame, faintly, where the frame shown paints nothing"));
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(4);
+    for (QWidget* w : std::initializer_list<QWidget*> {
+             PlayButton, framesLabel, FramesBox, speedLabel, SpeedBox, GhostCheck })
+        row->addWidget(w);
+    row->addStretch(1);
+    return row;
 }

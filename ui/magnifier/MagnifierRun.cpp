@@ -1,279 +1,239 @@
-// The magnifier's run: the Play button, the Frames and Speed boxes and the Ghost check box,
-// and what the window shows while a run's frames are on screen. The run itself, its timer and
-// its frames are MagnifierPlayback's.
-#include "magnifier/Magnifier.h"
+#include "magnifier/MagnifierRun.h"
+
+#include "common/Utf8.h"
+#include "magnifier/MagnifierCanvas.h"
+#include "magnifier/MagnifierEntryImage.h"
 #include "magnifier/MagnifierPlayback.h"
+#include "magnifier/MagnifierReadout.h"
+#include "magnifier/MagnifierZoom.h"
 
 #include <ImageWording.h>
 #include <PlaybackRun.h>
-#include <QBoxLayout>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QCursor>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolButton>
-#include <algorithm>
 
 namespace {
 
-QString Text(const std::string& utf8)
+// The Play button says what pressing it does: "Pause" while a run plays.
+void ShowPlayOrPause(QToolButton& button)
 {
-    return QString::fromStdString(utf8);
-}
-
-// The Play button says what pressing it does: "Pause" while a run plays. It is as wide as
-// the wider of its two words, so that the controls beside it stay where they are.
-void ShowPlayOrPause(QToolButton* button)
-{
-    const bool playing = button->isChecked();
-    button->setText(playing ? QStringLiteral("&Pause") : QStringLiteral("&Play"));
-    button->setAccessibleName(playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
+    const bool playing = button.isChecked();
+    button.setText(playing ? QStringLiteral("&Pause") : QStringLiteral("&Play"));
+    button.setAccessibleName(playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
 }
 
 } // namespace
 
-void TMagnifier::CreatePlaybackControls(QLayout* row)
+MagnifierRun::MagnifierRun(const ViewerState& state, const Controls& controls,
+    MagnifierCanvas& canvas, MagnifierZoom& zoom, MagnifierReadout& readout,
+    const MagnifierEntryImage& entry)
+    : m_controls(controls)
+    , m_canvas(canvas)
+    , m_zoom(zoom)
+    , m_readout(readout)
+    , m_entry(entry)
+    , m_playback(std::make_unique<MagnifierPlayback>(state))
 {
-    Playback = new MagnifierPlayback(m_state, this);
-
-    PlayButton = new QToolButton(this);
-    PlayButton->setObjectName(QStringLiteral("PlayButton"));
-    PlayButton->setText(QStringLiteral("&Play"));
-    PlayButton->setCheckable(true);
-    PlayButton->setAccessibleName(QStringLiteral("Play"));
-    PlayButton->setToolTip(QStringLiteral(
-        "Play the entries from the main window's entry as an animation, each frame on its hot "
-        "spot (P); paused, step with , and ."));
-    PlayButton->setText(QStringLiteral("&Pause"));
-    const int pauseWidth = PlayButton->sizeHint().width();
-    ShowPlayOrPause(PlayButton);
-    PlayButton->setMinimumWidth(std::max(pauseWidth, PlayButton->sizeHint().width()));
-
-    auto spin = [this](QSpinBox*& box, const char* name, const QString& label,
-                    const QString& accessible, int low, int high, int value) {
-        auto* caption = new QLabel(label, this);
-        caption->setObjectName(QString::fromLatin1(name) + QStringLiteral("Label"));
-        box = new QSpinBox(this);
-        box->setObjectName(QString::fromLatin1(name) + QStringLiteral("Box"));
-        box->setRange(low, high);
-        box->setValue(value);
-        box->setAccessibleName(accessible);
-        caption->setBuddy(box);
-        return caption;
-    };
-    QLabel* framesLabel = spin(FramesBox, "Frames", QStringLiteral("F&rames"),
-        QStringLiteral("Frames"), MagnifierPlayback::kMinFrames, MagnifierPlayback::kMaxFrames,
-        MagnifierPlayback::kDefaultFrames);
-    FramesBox->setToolTip(QStringLiteral("How many entries the run plays"));
-    QLabel* speedLabel = spin(SpeedBox, "Speed", QStringLiteral("&Speed"), QStringLiteral("Speed"),
-        MagnifierPlayback::kMinSpeed, MagnifierPlayback::kMaxSpeed,
-        MagnifierPlayback::kDefaultSpeed);
-    SpeedBox->setSuffix(QStringLiteral(" fps"));
-    SpeedBox->setToolTip(QStringLiteral("Frames per second"));
-
-    GhostCheck = new QCheckBox(QStringLiteral("&Ghost"), this);
-    GhostCheck->setObjectName(QStringLiteral("GhostCheck"));
-    GhostCheck->setAccessibleName(QStringLiteral("Ghost"));
-    GhostCheck->setToolTip(
-        QStringLiteral("The previous frame, faintly, where the frame shown paints nothing"));
-
-    for (QWidget* w : std::initializer_list<QWidget*> {
-             PlayButton, framesLabel, FramesBox, speedLabel, SpeedBox, GhostCheck })
-        row->addWidget(w);
-
-    connect(PlayButton, &QToolButton::toggled, this, [this] { ShowPlayOrPause(PlayButton); });
-    connect(PlayButton, &QToolButton::toggled, this, &TMagnifier::PlayToggled);
-    connect(FramesBox, &QSpinBox::valueChanged, this, [this] {
-        if (Playback->Active())
-            BeginRun(Playback->FrameIndex());
+    connect(&m_controls.Play, &QToolButton::toggled, this,
+        [this] { ShowPlayOrPause(m_controls.Play); });
+    connect(&m_controls.Play, &QToolButton::toggled, this, &MagnifierRun::PlayToggled);
+    connect(&m_controls.Frames, &QSpinBox::valueChanged, this, [this] {
+        if (m_playback->Active())
+            Begin(m_playback->FrameIndex());
     });
-    connect(SpeedBox, &QSpinBox::valueChanged, Playback, &MagnifierPlayback::SetSpeed);
-    connect(GhostCheck, &QCheckBox::toggled, this, [this] {
+    connect(
+        &m_controls.Speed, &QSpinBox::valueChanged, m_playback.get(), &MagnifierPlayback::SetSpeed);
+    connect(&m_controls.Ghost, &QCheckBox::toggled, this, [this] {
         if (InRun())
             ShowFrame();
     });
-    connect(Playback, &MagnifierPlayback::Prepared, this, &TMagnifier::RunPrepared);
-    connect(Playback, &MagnifierPlayback::Preparing, this, &TMagnifier::UpdateFrameLabel);
-    connect(Playback, &MagnifierPlayback::FrameChanged, this, &TMagnifier::ShowFrame);
+    connect(m_playback.get(), &MagnifierPlayback::Prepared, this, &MagnifierRun::Prepared);
+    connect(m_playback.get(), &MagnifierPlayback::Preparing, this, &MagnifierRun::UpdateFrameLine);
+    connect(m_playback.get(), &MagnifierPlayback::FrameChanged, this, &MagnifierRun::ShowFrame);
 }
 
-bool TMagnifier::InRun() const
+MagnifierRun::~MagnifierRun() = default;
+
+bool MagnifierRun::InRun() const
 {
-    return Playback->Ready();
+    return m_playback->Ready();
 }
 
-const render::WholeImage& TMagnifier::ImageOnScreen() const
+const render::WholeImage& MagnifierRun::ImageOnScreen() const
 {
-    return InRun() ? Playback->Frame() : *m_image;
+    return InRun() ? m_playback->Frame() : m_entry.Image();
 }
 
-void TMagnifier::SetPlaying(bool playing)
+std::optional<int64_t> MagnifierRun::FrameEntryShown() const
 {
-    PlayButton->setChecked(playing);
+    return InRun() ? std::optional<int64_t>(m_playback->FrameEntry()) : std::nullopt;
 }
 
-void TMagnifier::SetPlayChecked(bool on)
+render::ImageRect MagnifierRun::PictureOnScreen() const
 {
-    const QSignalBlocker blocker(PlayButton);
-    PlayButton->setChecked(on);
-    ShowPlayOrPause(PlayButton);
+    if (!InRun())
+        return m_entry.Image().Picture();
+    const render::ImageRect run = m_playback->Geometry().Picture();
+    const render::FrameScene& scene = m_canvas.Scene();
+    return { run.Left - scene.X, run.Top - scene.Y, run.Width, run.Height };
+}
+
+render::FrameScene MagnifierRun::Scene() const
+{
+    const bool ghost = m_controls.Ghost.isChecked() && m_playback->Entries().Count > 1;
+    return m_playback->Geometry().SceneOf(
+        m_playback->Frame(), ghost ? &m_playback->PreviousFrame() : nullptr);
+}
+
+void MagnifierRun::SetPlaying(bool playing)
+{
+    m_controls.Play.setChecked(playing);
+}
+
+void MagnifierRun::SetPlayChecked(bool on)
+{
+    const QSignalBlocker blocker(&m_controls.Play);
+    m_controls.Play.setChecked(on);
+    ShowPlayOrPause(m_controls.Play);
 }
 
 // Play begins a run from the main window's entry, or goes on with the run paused on screen
 // (begun anew when the number of frames asked for changed).
-void TMagnifier::PlayToggled(bool on)
+void MagnifierRun::PlayToggled(bool on)
 {
     if (!on) {
-        Playback->SetPlaying(false);
+        m_playback->SetPlaying(false);
         return;
     }
-    Playback->SetSpeed(SpeedBox->value());
-    if (!Playback->Active() || Playback->FramesAsked() != FramesBox->value())
-        BeginRun(Playback->Active() ? Playback->FrameIndex() : 0);
-    Playback->SetPlaying(true);
-    if (!Playback->Active())
+    m_playback->SetSpeed(m_controls.Speed.value());
+    if (!m_playback->Active() || m_playback->FramesAsked() != m_controls.Frames.value())
+        Begin(m_playback->Active() ? m_playback->FrameIndex() : 0);
+    m_playback->SetPlaying(true);
+    if (!m_playback->Active())
         SetPlayChecked(false); // nothing to play
 }
 
-void TMagnifier::StepFrame(int steps)
+void MagnifierRun::StepFrame(int steps)
 {
     SetPlayChecked(false);
-    if (!Playback->Active())
-        BeginRun(0);
-    Playback->Step(steps);
+    if (!m_playback->Active())
+        Begin(0);
+    m_playback->Step(steps);
 }
 
 // Where image pixel (0, 0) of what is on screen lies in run coordinates: the pixel cursor and
 // the pixel pointed at keep their spot on the screen from one to the next.
-std::array<int64_t, 2> TMagnifier::RunPlaceOnScreen() const
+std::array<int64_t, 2> MagnifierRun::PlaceOnScreen() const
 {
-    const render::FrameScene& scene = Canvas->Scene();
-    if (scene.Image == m_image.get())
-        return { render::RunX(m_image->Entry()), render::RunY(m_image->Entry()) };
+    const render::FrameScene& scene = m_canvas.Scene();
+    const render::WholeImage& image = m_entry.Image();
+    if (scene.Image == &image)
+        return { render::RunX(image.Entry()), render::RunY(image.Entry()) };
     return { scene.X, scene.Y };
 }
 
-void TMagnifier::KeepCursorFrom(std::array<int64_t, 2> place)
+void MagnifierRun::KeepCursorFrom(std::array<int64_t, 2> place)
 {
-    const std::array<int64_t, 2> now = RunPlaceOnScreen();
-    const render::ImageRect shown = Canvas->ShownArea();
-    for (std::optional<ImagePixel>* pixel : { &m_cursor, &m_hovered }) {
-        if (*pixel)
-            **pixel = { (*pixel)->X + place[0] - now[0], (*pixel)->Y + place[1] - now[1] };
-        if (*pixel && !shown.Contains((*pixel)->X, (*pixel)->Y))
-            pixel->reset();
-    }
-    Canvas->SetCursorPixel(m_cursor);
-    if (Canvas->underMouse())
-        m_hovered = Canvas->PixelAt(Canvas->mapFromGlobal(QCursor::pos()));
+    const std::array<int64_t, 2> now = PlaceOnScreen();
+    m_readout.Shift({ place[0] - now[0], place[1] - now[1] });
 }
 
-void TMagnifier::BeginRun(int frame)
+void MagnifierRun::ShowReadout()
+{
+    m_readout.Show(ImageOnScreen(), FrameEntryShown());
+}
+
+void MagnifierRun::Begin(int frame)
 {
     const bool wasInRun = InRun();
-    m_runHotSpotAt = HotSpotInViewport();
+    m_hotSpotAt = m_zoom.HotSpotInViewport(wasInRun);
     // Until the new run is prepared the window shows the main window's entry; the canvas lets
     // go of the old run's frames first.
-    const std::array<int64_t, 2> place = RunPlaceOnScreen();
-    Canvas->SetImage(m_image.get());
+    const std::array<int64_t, 2> place = PlaceOnScreen();
+    m_canvas.SetImage(&m_entry.Image());
     KeepCursorFrom(place);
-    Playback->Begin(FramesBox->value(), frame);
+    m_playback->Begin(m_controls.Frames.value(), frame);
     if (wasInRun && !InRun())
-        UpdateLayout(std::nullopt);
-    UpdateFrameLabel();
+        emit LayoutNeeded(std::nullopt);
+    UpdateFrameLine();
 }
 
 // The run's frames are decoded: the window shows the run, on the factor at which the whole of
 // it fits the first time (unless the user chose one), its hot spot where the entry's was.
-void TMagnifier::RunPrepared()
+void MagnifierRun::Prepared()
 {
-    const std::optional<QPointF> hotSpotAt = m_runHotSpotAt;
-    const std::array<int64_t, 2> place = RunPlaceOnScreen();
-    Canvas->SetScene(RunScene());
+    const std::optional<QPointF> hotSpotAt = m_hotSpotAt;
+    const std::array<int64_t, 2> place = PlaceOnScreen();
+    m_canvas.SetScene(Scene());
     KeepCursorFrom(place);
-    UpdateFrameLabel();
-    FrameLabel->show();
-    const bool fitting = !m_runFitted && !m_zoomChosen;
-    if (fitting) {
-        layout()->activate();
-        m_zoom = FitZoom();
-        ZoomBox->setCurrentIndex(m_zoom - kMinZoom);
-    }
-    m_runFitted = true;
-    UpdateLayout(hotSpotAt);
+    UpdateFrameLine();
+    m_controls.FrameLine.show();
+    const bool fitted = m_zoom.FitOnFirstRun(PictureOnScreen());
+    emit LayoutNeeded(hotSpotAt);
     // The notes the layout brings may change the room (and so the fit): fitted once more on
     // the room as it now is.
-    if (fitting && FitZoom() != m_zoom) {
-        m_zoom = FitZoom();
-        ZoomBox->setCurrentIndex(m_zoom - kMinZoom);
-        UpdateLayout(hotSpotAt);
-    }
+    if (fitted && m_zoom.FitAgain(PictureOnScreen()))
+        emit LayoutNeeded(hotSpotAt);
     ShowFrame();
-}
-
-render::FrameScene TMagnifier::RunScene() const
-{
-    const bool ghost = GhostCheck->isChecked() && Playback->Entries().Count > 1;
-    return Playback->Geometry().SceneOf(
-        Playback->Frame(), ghost ? &Playback->PreviousFrame() : nullptr);
 }
 
 // Another frame of the run: drawn in the run's area (which every frame shares, so nothing
 // moves but the frame), the pixel cursor on the same spot of the screen, the readout of the
 // pixel there.
-void TMagnifier::ShowFrame()
+void MagnifierRun::ShowFrame()
 {
-    const std::array<int64_t, 2> place = RunPlaceOnScreen();
-    Canvas->SetScene(RunScene());
+    const std::array<int64_t, 2> place = PlaceOnScreen();
+    m_canvas.SetScene(Scene());
     KeepCursorFrom(place);
-    UpdateFrameLabel();
-    UpdateReadout();
+    UpdateFrameLine();
+    ShowReadout();
 }
 
-// Back to the main window's entry, its hot spot where the run's was.
-void TMagnifier::EndRun()
+void MagnifierRun::End()
 {
-    if (!Playback->Active())
+    if (!m_playback->Active())
         return;
     const bool wasInRun = InRun();
-    const std::optional<QPointF> hotSpotAt = HotSpotInViewport();
-    const std::array<int64_t, 2> place = RunPlaceOnScreen();
-    Canvas->SetImage(m_image.get());
-    Playback->End();
+    const std::optional<QPointF> hotSpotAt = m_zoom.HotSpotInViewport(wasInRun);
+    const std::array<int64_t, 2> place = PlaceOnScreen();
+    m_canvas.SetImage(&m_entry.Image());
+    m_playback->End();
     SetPlayChecked(false);
-    FrameLabel->hide();
+    m_controls.FrameLine.hide();
     KeepCursorFrom(place);
     if (wasInRun)
-        UpdateLayout(hotSpotAt);
-    UpdateReadout();
+        emit LayoutNeeded(hotSpotAt);
+    ShowReadout();
 }
 
 // Which entry the frame is, and what it shows when it draws nothing or is cut.
-void TMagnifier::UpdateFrameLabel()
+void MagnifierRun::UpdateFrameLine()
 {
-    QString text;
-    if (!Playback->Active()) {
-        FrameLabel->hide();
+    QLabel& line = m_controls.FrameLine;
+    if (!m_playback->Active()) {
+        line.hide();
         return;
     }
-    if (!Playback->Ready()) {
+    QString text;
+    if (!m_playback->Ready()) {
         text = QStringLiteral("Decoding the run's frames: %1 of %2.")
-                   .arg(Playback->PreparedCount())
-                   .arg(Playback->Entries().Count);
+                   .arg(m_playback->PreparedCount())
+                   .arg(m_playback->Entries().Count);
     } else {
-        const render::WholeImage& frame = Playback->Frame();
+        const render::WholeImage& frame = m_playback->Frame();
         std::string words = render::FrameText(
-            Playback->FrameIndex(), Playback->Entries().Count, Playback->FrameEntry());
+            m_playback->FrameIndex(), m_playback->Entries().Count, m_playback->FrameEntry());
         std::vector<std::string> notes = render::ImageNotes(frame);
         if (!frame.Draws())
-            notes = { render::NothingDrawnFrameText(frame, RunScene().Ghost != nullptr) };
+            notes = { render::NothingDrawnFrameText(frame, Scene().Ghost != nullptr) };
         for (size_t i = 0; i < notes.size(); ++i)
             words += (i == 0 ? ". " : " ") + notes[i];
-        text = Text(words);
+        text = FromUtf8(words);
     }
-    FrameLabel->show();
-    if (FrameLabel->text() != text)
-        FrameLabel->setText(text);
+    line.show();
+    if (line.text() != text)
+        line.setText(text);
 }

@@ -1,5 +1,6 @@
 #include "sheet/ContactSheetDelegate.h"
 
+#include "common/Luma.h"
 #include "sheet/CellLabel.h"
 #include "sheet/ContactSheetModel.h"
 #include "sheet/ContactSheetPictures.h"
@@ -9,11 +10,6 @@
 #include <cmath>
 
 namespace {
-
-int Luma(QColor c)
-{
-    return (299 * c.red() + 587 * c.green() + 114 * c.blue()) / 1000;
-}
 
 int Distance(QColor a, QColor b)
 {
