@@ -229,8 +229,8 @@ std::vector<Place> ParseUserDirs(std::string_view text, const fs::path& home)
     for (std::string_view line : Lines(text)) {
         line = Trim(line);
         const size_t equals = line.find('=');
-        if (line.starts_with('#') || equals == std::string_view::npos
-            || !line.starts_with("XDG_") || !Trim(line.substr(0, equals)).ends_with("_DIR"))
+        if (line.starts_with('#') || equals == std::string_view::npos || !line.starts_with("XDG_")
+            || !Trim(line.substr(0, equals)).ends_with("_DIR"))
             continue;
         std::string_view value = Trim(line.substr(equals + 1));
         if (value.size() < 2 || value.front() != '"' || value.back() != '"')
@@ -321,8 +321,8 @@ std::vector<Mount> ParseMountInfo(std::string_view text)
         if (fields.size() < 6 || dash == fields.end() || dash - fields.begin() < 6
             || fields.end() - dash < 3)
             continue;
-        mounts.push_back({ fs::path(MountField(fields[4])), MountField(dash[1]),
-            MountField(dash[2]) });
+        mounts.push_back(
+            { fs::path(MountField(fields[4])), MountField(dash[1]), MountField(dash[2]) });
     }
     return mounts;
 }
@@ -331,8 +331,8 @@ std::vector<Place> UserVolumes(const std::vector<Mount>& mounts, const fs::path&
 {
     static constexpr std::string_view kSystemTypes[] = { "autofs", "proc", "sysfs", "tmpfs",
         "devtmpfs", "devpts", "squashfs", "overlay", "cgroup", "cgroup2", "fuse.portal",
-        "fuse.gvfsd-fuse", "binfmt_misc", "tracefs", "debugfs", "securityfs", "pstore",
-        "mqueue", "hugetlbfs", "configfs", "bpf", "efivarfs", "nsfs", "ramfs", "rpc_pipefs" };
+        "fuse.gvfsd-fuse", "binfmt_misc", "tracefs", "debugfs", "securityfs", "pstore", "mqueue",
+        "hugetlbfs", "configfs", "bpf", "efivarfs", "nsfs", "ramfs", "rpc_pipefs" };
     std::vector<Place> places;
     std::vector<fs::path> seen; // mount points whose last mount has been looked at
     for (auto it = mounts.rbegin(); it != mounts.rend(); ++it) {
@@ -352,9 +352,8 @@ std::vector<Place> UserVolumes(const std::vector<Mount>& mounts, const fs::path&
     return places;
 }
 
-DesktopPlaces ReadDesktopPlaces(
-    const fs::path& home, const fs::path& configHome, const fs::path& dataHome,
-    std::string_view mountInfo)
+DesktopPlaces ReadDesktopPlaces(const fs::path& home, const fs::path& configHome,
+    const fs::path& dataHome, std::string_view mountInfo)
 {
     // The desktops' files are a few KiB; a larger one is not read.
     constexpr uint64_t kMaxPlacesFile = 1024 * 1024;

@@ -36,10 +36,10 @@ bool IsText(const fs::path& path)
     for (size_t i = 0; i < name.size();) {
         const auto byte = static_cast<unsigned char>(name[i]);
         const size_t length = byte < 0x80 ? 1
-            : (byte >> 5) == 0x6        ? 2
-            : (byte >> 4) == 0xE        ? 3
-            : (byte >> 3) == 0x1E       ? 4
-                                        : 0;
+            : (byte >> 5) == 0x6          ? 2
+            : (byte >> 4) == 0xE          ? 3
+            : (byte >> 3) == 0x1E         ? 4
+                                          : 0;
         if (length == 0 || i + length > name.size())
             return false;
         uint32_t code = length == 1 ? byte : byte & (0x7F >> length);
@@ -114,8 +114,8 @@ FolderVerdict JudgeFolder(const fs::path& folder)
     std::error_code ec;
     const fs::file_status status = fs::status(folder, ec);
     if (!fs::exists(status)) {
-        verdict.Kind = ec && ec != std::errc::no_such_file_or_directory
-                && ec != std::errc::not_a_directory
+        verdict.Kind
+            = ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory
             ? VerdictKind::FolderUnreadable
             : VerdictKind::FolderMissing;
         verdict.Detail = ec ? ec.message() : std::string();

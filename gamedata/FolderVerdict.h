@@ -37,7 +37,10 @@ struct FolderVerdict {
     std::string Detail; // the system's reason, for the unreadable cases
 
     // Whether opening the folder loads the game's files.
-    bool HoldsGame() const { return Kind == VerdictKind::GameFiles || Kind == VerdictKind::Mismatched; }
+    bool HoldsGame() const
+    {
+        return Kind == VerdictKind::GameFiles || Kind == VerdictKind::Mismatched;
+    }
 };
 
 FolderVerdict JudgeFolder(const std::filesystem::path& folder);

@@ -31,7 +31,8 @@ std::vector<GameInstallation> FindGameInstallations(const WineEnvironment& env)
         if (setupPath.Kind == RegistryValueKind::String && !setupPath.Text.empty()) {
             if (const std::optional<fs::path> folder
                 = MapWindowsPath(key->Prefix, setupPath.Text, env.Root))
-                add(*folder, "Registry key in Wine prefix " + ShownBelowHome(key->Prefix, env.Home));
+                add(*folder,
+                    "Registry key in Wine prefix " + ShownBelowHome(key->Prefix, env.Home));
         }
     }
     ForEachFoundGameFolder(env, [&](const fs::path& folder, const std::string& foundBy) {

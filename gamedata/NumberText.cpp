@@ -1,6 +1,5 @@
 #include "NumberText.h"
 
-
 namespace gamedata {
 
 std::string GroupDigits(int64_t number)

@@ -43,8 +43,7 @@ fs::path ShownPath(const fs::path& path)
             continue;
         }
         shown /= part;
-        if (shown.parent_path().filename() != "dosdevices" || !IsLink(shown)
-            || ++links > kMaxLinks)
+        if (shown.parent_path().filename() != "dosdevices" || !IsLink(shown) || ++links > kMaxLinks)
             continue;
         std::error_code ec;
         const fs::path target = fs::read_symlink(shown, ec);

@@ -342,8 +342,8 @@ void ForEachFoundGameFolder(const WineEnvironment& env, const FoundGameFolderVis
 
 void ForEachWineGameFolder(const WineEnvironment& env, const GameFolderVisitor& tryFolder)
 {
-    ForEachFoundGameFolder(
-        env, [&tryFolder](const fs::path& folder, const std::string&) { return tryFolder(folder); });
+    ForEachFoundGameFolder(env,
+        [&tryFolder](const fs::path& folder, const std::string&) { return tryFolder(folder); });
 }
 
 const WineRegistryKey* FindMachineKey(const WineRegistry& registry, std::string_view keyPath)

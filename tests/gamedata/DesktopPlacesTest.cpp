@@ -154,8 +154,8 @@ TEST(DesktopPlaces, AMadeUpHome)
         (std::vector<Place> { { "My games", home / "Games" }, { "Park", home / "Park" } }));
     EXPECT_EQ(places.Volumes.size(), 4u); // the table's, less the one below /home/me
     // No files at all: no places, and nothing fails.
-    const DesktopPlaces none = ReadDesktopPlaces(dir.Path() / "nobody", dir.Path() / "nothing",
-        dir.Path() / "nothing", "");
+    const DesktopPlaces none = ReadDesktopPlaces(
+        dir.Path() / "nobody", dir.Path() / "nothing", dir.Path() / "nothing", "");
     EXPECT_TRUE(none.UserFolders.empty() && none.Bookmarks.empty() && none.Volumes.empty());
 }
 

@@ -118,8 +118,7 @@ TEST(FolderVerdict, EachLayoutAndEachWayOfFailing)
                 d.Write("Data/csg1.dat", kGraphics);
                 return d.Path() / "Data";
             },
-            VerdictKind::GameFiles,
-            "Game files found: csg1i.dat (1 entry) and csg1.dat (2 KB)" },
+            VerdictKind::GameFiles, "Game files found: csg1i.dat (1 entry) and csg1.dat (2 KB)" },
         { "index only",
             [](const TempDir& d) {
                 d.Write("game/Data/csg1i.dat", Index(1));
@@ -131,8 +130,7 @@ TEST(FolderVerdict, EachLayoutAndEachWayOfFailing)
                 d.Write("game/Data/csg1.dat", kGraphics);
                 return d.Path() / "game";
             },
-            VerdictKind::GraphicsOnly,
-            "No CSG1i.DAT next to the graphics file (Data/csg1.dat)" },
+            VerdictKind::GraphicsOnly, "No CSG1i.DAT next to the graphics file (Data/csg1.dat)" },
         { "a mismatched pair",
             [](const TempDir& d) {
                 // Three images at the last byte (inside), two at the end (past it).
@@ -156,11 +154,10 @@ TEST(FolderVerdict, EachLayoutAndEachWayOfFailing)
             "No game files: no CSG1i.DAT here, in Data or in RCTdeluxe_install/Data" },
         { "a missing folder", [](const TempDir& d) { return d.Path() / "nowhere"; },
             VerdictKind::FolderMissing, "The folder does not exist" },
-        { "a path through a file",
-            [](const TempDir& d) { return d.Write("file", "x") / "below"; },
+        { "a path through a file", [](const TempDir& d) { return d.Write("file", "x") / "below"; },
             VerdictKind::FolderMissing, "The folder does not exist" },
-        { "a file", [](const TempDir& d) { return d.Write("file", "x"); },
-            VerdictKind::NotAFolder, "This is not a folder" },
+        { "a file", [](const TempDir& d) { return d.Write("file", "x"); }, VerdictKind::NotAFolder,
+            "This is not a folder" },
         { "an index that is a folder",
             [](const TempDir& d) {
                 fs::create_directories(d.Path() / "game/Data/csg1i.dat");
@@ -251,8 +248,9 @@ TEST(FolderVerdict, NeverWaitsOnWhatIsNotAFile)
             fs::remove(dir.Path() / "game/Data" / place);
             fs::create_symlink(f.path, dir.Path() / "game/Data" / place);
             FolderVerdict verdict;
-            EXPECT_TRUE(testsupport::FinishesWithin(std::chrono::seconds(1),
-                [&] { verdict = JudgeFolder(dir.Path() / "game"); }, files));
+            EXPECT_TRUE(testsupport::FinishesWithin(
+                std::chrono::seconds(1), [&] { verdict = JudgeFolder(dir.Path() / "game"); },
+                files));
             const bool loop = f.reason.find("symbolic links") != std::string::npos;
             if (loop) {
                 // A loop is no file at all: the other file stands alone.

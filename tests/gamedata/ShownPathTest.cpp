@@ -29,8 +29,7 @@ TEST(ShownPath, DriveLinksAndDotDots)
         { prefix / "dosdevices/c:/Games/Park", prefix / "drive_c/Games/Park" },
         { prefix / "dosdevices/c:/Games/../Games/./Park/", prefix / "drive_c/Games/Park" },
         { prefix / "dosdevices/d:/Games", dir.Path() / "disk/Games" },
-        { prefix / "dosdevices/z:" / dir.Path().relative_path() / "disk",
-            dir.Path() / "disk" },
+        { prefix / "dosdevices/z:" / dir.Path().relative_path() / "disk", dir.Path() / "disk" },
         // Another link is kept as written, but ".." from it goes up from where it leads.
         { dir.Path() / "elsewhere/link/Park", dir.Path() / "elsewhere/link/Park" },
         { dir.Path() / "elsewhere/link/..", prefix / "drive_c" },
