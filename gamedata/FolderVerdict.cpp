@@ -59,10 +59,19 @@ bool IsText(const fs::path& path)
 #endif
 }
 
+// A file's name relative to the folder judged, with '/' between folders on every platform,
+// as the verdict writes the releases' layouts.
 std::string Shown(const fs::path& file, const fs::path& folder)
 {
     const fs::path relative = file.lexically_relative(folder);
-    return Utf8Path(relative.empty() ? file : relative);
+    std::string shown = Utf8Path(relative.empty() ? file : relative);
+#ifdef _WIN32
+    for (char& c : shown) {
+        if (c == '\\')
+            c = '/';
+    }
+#endif
+    return shown;
 }
 
 // The two files of one Data folder judged: both read as far as the verdict needs.

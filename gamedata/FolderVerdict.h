@@ -28,7 +28,8 @@ enum class VerdictKind {
 
 struct FolderVerdict {
     VerdictKind Kind = VerdictKind::NoGameFiles;
-    // The files found, as host paths and as shown: relative to the folder judged.
+    // The files found, as host paths and as shown: relative to the folder judged, '/'
+    // between folders.
     std::filesystem::path IndexFile, GraphicsFile;
     std::string IndexShown, GraphicsShown;
     int64_t Entries = 0; // the index's whole records

@@ -15,6 +15,8 @@ void PrintTo(const Place& place, std::ostream* out)
 }
 } // namespace gamedata
 
+// The desktops' files are the Linux desktops': their paths are POSIX paths.
+#ifndef _WIN32
 namespace {
 
 const fs::path kHome = "/home/me";
@@ -160,3 +162,4 @@ TEST(DesktopPlaces, AMadeUpHome)
 }
 
 } // namespace
+#endif

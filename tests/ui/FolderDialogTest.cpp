@@ -501,6 +501,11 @@ void FolderDialogTest::TheVerdictLine()
     QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, typed.right(1));
     QApplication::sendEvent(dialog.PathEdit, &key);
     QCOMPARE(dialog.PathEdit->text(), typed);
+    // The keystroke has not waited for the folder to be looked into: that happens on
+    // another thread, and the line says so meanwhile (a name that is not text is judged by
+    // its text alone).
+    if (!typed.contains(QChar::ReplacementCharacter))
+        QCOMPARE(dialog.Verdict->text(), QString("Looking into the folder…"));
     QCOMPARE(VerdictOnceKnown(dialog), words);
 }
 
