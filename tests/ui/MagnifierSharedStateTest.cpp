@@ -287,9 +287,8 @@ void MagnifierSharedStateTest::FitFitsThePictureNotTheReachToTheHotSpot()
     QVERIFY(m.Mag->Canvas->width() > m.Mag->ScrollArea->viewport()->width());
 }
 
-// Another window's requests go through the main window: an entry through the index field,
-// as typing does (the field, the fields and the view follow, and the magnifier with them),
-// and the magnifier opened.
+// Another window's request for an entry goes through the main window's index field, as
+// typing does: the field, the fields and the view follow, and the magnifier with them.
 void MagnifierSharedStateTest::RequestsGoThroughTheMainWindow()
 {
     testsupport::TempDir dir;
@@ -308,12 +307,8 @@ void MagnifierSharedStateTest::RequestsGoThroughTheMainWindow()
     state.AskForEntry(-3);
     QCOMPARE(form.IndexOffset(), 0);
 
-    QVERIFY(form.Magnifier() == nullptr);
-    state.AskForMagnifier();
-    QVERIFY(form.Magnifier1->isChecked());
+    form.Magnifier1->trigger();
     QVERIFY(form.Magnifier() != nullptr && form.Magnifier()->isVisible());
-    state.AskForMagnifier(); // already open: stays open
-    QVERIFY(form.Magnifier()->isVisible());
     state.AskForEntry(4);
     QTRY_COMPARE(form.Magnifier()->ImageIndexOffset(), 4 * 16);
 }

@@ -2,7 +2,6 @@
 
 #include "model/ViewerState.h"
 
-#include <EntryCursor.h>
 #include <algorithm>
 
 MagnifierPlayback::MagnifierPlayback(const ViewerState& state, QObject* parent)
@@ -25,9 +24,8 @@ void MagnifierPlayback::Begin(int frames, int frame)
     if (m_state.Graphics() == nullptr)
         return;
     m_framesAsked = std::clamp(frames, kMinFrames, kMaxFrames);
-    const gamedata::SpriteIndex& index = m_state.Files().IndexStream;
-    m_entries = render::EntriesOfRun(gamedata::EntryNumber(m_state.IndexOffset()), m_framesAsked,
-        index.Limit() / gamedata::kIndexRecordSize);
+    m_entries = render::EntriesOfRun(
+        m_state.CurrentEntryNumber(), m_framesAsked, m_state.EntryCount() - 1);
     if (m_entries.Count == 0)
         return;
     m_playing = playing;
@@ -87,11 +85,8 @@ MagnifierPlayback::Image MagnifierPlayback::Decode(int frame)
     // the run when it hears of them).
     if (m_state.FilesSerial() != m_files || m_state.Graphics() == nullptr)
         return std::make_shared<const render::WholeImage>();
-    gamedata::TIndexEntry entry;
-    m_state.Files().IndexStream.ReadRecord(
-        m_entries.EntryAt(frame) * gamedata::kIndexRecordSize, entry);
     return std::make_shared<const render::WholeImage>(
-        render::DecodeWholeImage(entry, m_state.Graphics()));
+        render::DecodeWholeImage(m_state.Record(m_entries.EntryAt(frame)), m_state.Graphics()));
 }
 
 // A frame's image: kept, or just shown, or else decoded now.

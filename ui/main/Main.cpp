@@ -31,9 +31,8 @@ TMainForm::TMainForm(std::unique_ptr<gamedata::GameHost> host, QWidget* parent)
 
 TMainForm::~TMainForm()
 {
-    // The tool windows read the shared state: they go before it, and before the files close.
-    delete m_magnifier;
-    delete m_contactSheet;
+    // The files close while the tool windows still hear of it; the windows themselves go
+    // with their members, before the state they read.
     FormDestroy();
     // The controls go after this object's own part; none of them may call back into it
     // on the way.
@@ -140,8 +139,9 @@ void TMainForm::Magnifier1Click()
     const bool show = Magnifier1->isChecked();
     if (show && m_magnifier == nullptr) {
         // A tool window of this one: it stays above it, and goes with it.
-        m_magnifier = new TMagnifier(m_state, this);
-        connect(m_magnifier, &TMagnifier::Hidden, this, [this] { Magnifier1->setChecked(false); });
+        m_magnifier = std::make_unique<TMagnifier>(m_state, this);
+        connect(m_magnifier.get(), &TMagnifier::Hidden, this,
+            [this] { Magnifier1->setChecked(false); });
     }
     if (m_magnifier == nullptr)
         return;
@@ -159,9 +159,14 @@ void TMainForm::ContactSheet1Click()
     const bool show = ContactSheet1->isChecked();
     if (show && m_contactSheet == nullptr) {
         // A tool window of this one, like the magnifier.
-        m_contactSheet = new TContactSheet(m_state, this);
-        connect(m_contactSheet, &TContactSheet::Hidden, this,
+        m_contactSheet = std::make_unique<TContactSheet>(m_state, this);
+        connect(m_contactSheet.get(), &TContactSheet::Hidden, this,
             [this] { ContactSheet1->setChecked(false); });
+        // An entry activated in the sheet (a double click, Enter) is shown in the magnifier.
+        connect(m_contactSheet.get(), &TContactSheet::EntryActivated, this, [this] {
+            if (!Magnifier1->isChecked())
+                Magnifier1->trigger();
+        });
     }
     if (m_contactSheet == nullptr)
         return;

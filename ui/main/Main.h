@@ -85,9 +85,9 @@ public:
     QColor ViewBackground() const { return m_state.Background(); }
 
     // The magnifier window, once "&Magnifier" has first opened it (null before).
-    TMagnifier* Magnifier() const { return m_magnifier; }
+    TMagnifier* Magnifier() const { return m_magnifier.get(); }
     // The contact sheet, once "&Contact Sheet" has first opened it (null before).
-    TContactSheet* ContactSheet() const { return m_contactSheet; }
+    TContactSheet* ContactSheet() const { return m_contactSheet.get(); }
 
     // The window's controls.
     QFrame* Panel1 = nullptr;
@@ -184,7 +184,8 @@ private:
     FolderChooser m_chooseFolder;
 
     // The game's files, the current entry and IndexOffset, the palette, the schemes and the
-    // background.
+    // background. Declared before the tool windows below, which hold it: it is made before
+    // them and goes after them.
     ViewerState m_state;
     bool m_scanningUp = false;
     bool m_scanningDown = false;
@@ -194,6 +195,8 @@ private:
     int m_scanDepth = 0; // scan loops running on the stack
     bool m_deleteDeferred = false; // a deleteLater() came while a scan loop ran
     bool m_placed = false; // centred on its first show, when its frame is known
-    TMagnifier* m_magnifier = nullptr; // created when first opened
-    TContactSheet* m_contactSheet = nullptr; // created when first opened
+    // The tool windows, created when first opened. Children of this window too (so that they
+    // stay above it), but destroyed here, before the state they read.
+    std::unique_ptr<TMagnifier> m_magnifier;
+    std::unique_ptr<TContactSheet> m_contactSheet;
 };

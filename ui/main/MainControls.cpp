@@ -228,15 +228,11 @@ void TMainForm::ConnectHandlers()
     connect(ContactSheet1, &QAction::triggered, this, &TMainForm::ContactSheet1Click);
     connect(About1, &QAction::triggered, this, &TMainForm::About1Click);
 
-    // The other windows' requests: an entry made current through the index field, as if its
-    // number had been typed there, and the magnifier opened.
+    // The other windows' request: an entry made current through the index field, as if its
+    // number had been typed there.
     connect(&m_state, &ViewerState::EntryAsked, this, [this](int64_t entryNumber) {
         if (MaskEdit1->isEnabled())
             MaskEdit1->SetText(QString::number(std::max<int64_t>(0, entryNumber)));
-    });
-    connect(&m_state, &ViewerState::MagnifierAsked, this, [this] {
-        if (!Magnifier1->isChecked())
-            Magnifier1->trigger();
     });
 
     // Keys for the step buttons. They press the buttons, so they do nothing while the

@@ -1,5 +1,6 @@
 #include "model/ViewerState.h"
 
+#include <EntryCursor.h>
 #include <utility>
 
 ViewerState::ViewerState(QObject* parent)
@@ -14,8 +15,31 @@ const gamedata::GraphicsSource* ViewerState::Graphics() const
     return m_files.FilesLoaded ? m_files.GraphicsStream.get() : nullptr;
 }
 
+int64_t ViewerState::EntryCount() const
+{
+    if (!m_files.FilesLoaded)
+        return 0;
+    // The limit is the offset of the last whole record, negative when there is none.
+    const int64_t limit = m_files.IndexStream.Limit();
+    return limit < 0 ? 0 : limit / gamedata::kIndexRecordSize + 1;
+}
+
+gamedata::TIndexEntry ViewerState::Record(int64_t entryNumber) const
+{
+    gamedata::TIndexEntry entry;
+    if (entryNumber >= 0 && entryNumber < EntryCount())
+        m_files.IndexStream.ReadRecord(entryNumber * gamedata::kIndexRecordSize, entry);
+    return entry;
+}
+
+int64_t ViewerState::CurrentEntryNumber() const
+{
+    return gamedata::EntryNumber(m_indexOffset);
+}
+
 void ViewerState::ReplaceFiles(gamedata::GameFiles files)
 {
+    emit FilesAboutToBeReplaced();
     // The new files are open before the old ones close, as they go here.
     gamedata::GameFiles old = std::exchange(m_files, std::move(files));
     old = {};
@@ -31,8 +55,8 @@ void ViewerState::AnnounceFilesReplaced()
 
 void ViewerState::CloseFiles()
 {
-    m_files.GraphicsStream.reset();
-    m_files.IndexStream = {};
+    ReplaceFiles({});
+    AnnounceFilesReplaced();
 }
 
 void ViewerState::SetRemap(render::RemapSelection remap)
@@ -59,9 +83,4 @@ void ViewerState::AnnounceEntryShown()
 void ViewerState::AskForEntry(int64_t entryNumber) const
 {
     emit EntryAsked(entryNumber);
-}
-
-void ViewerState::AskForMagnifier() const
-{
-    emit MagnifierAsked();
 }

@@ -9,9 +9,13 @@
 #include <TP4pal.h>
 #include <cstdint>
 
+class TMainForm;
+
 // What the viewer's windows share: the open game files, the current entry and its record, the
-// palette, the two schemes and the background. The main window owns it and alone changes it;
-// every other window is handed it read-only, reads it, and hears of each change through the
+// palette, the two schemes and the background. Every window asks it, and only it, how many
+// entries the files hold and what an entry's record is, so that all of them agree. The main
+// window owns it and alone changes it (its changes are private, for TMainForm only); every
+// other window is handed it read-only, reads it, and hears of each change once through the
 // signals below. No window reaches into another.
 class ViewerState : public QObject {
     Q_OBJECT
@@ -31,17 +35,49 @@ public:
     // which the next set may reuse).
     uint64_t FilesSerial() const { return m_filesSerial; }
 
+    // The entries of the open index: its whole records, the ones the cursor can reach (a
+    // trailing partial record is not one of them); none while no files are loaded.
+    int64_t EntryCount() const;
+    // The record of entry `entryNumber` as the index holds it; all zeros for a number that
+    // is not an entry.
+    gamedata::TIndexEntry Record(int64_t entryNumber) const;
+
     int32_t IndexOffset() const { return m_indexOffset; }
+    // The main window's current entry: its number and the record it last read.
+    int64_t CurrentEntryNumber() const;
     const gamedata::TIndexEntry& CurrentEntry() const { return m_currentEntry; }
 
     const render::TGamePalette& GamePalette() const { return m_gamePalette; }
     render::RemapSelection Remap() const { return m_remap; }
     QColor Background() const { return m_background; }
 
-    // The changes, made by the main window. New files and a new current entry are told once
-    // the main view shows them (AnnounceFilesReplaced, AnnounceEntryShown); a scheme or a
+    // What another window may ask of the main window, which alone acts on it: to make an
+    // entry current exactly as typing its number into the index field does.
+    void AskForEntry(int64_t entryNumber) const;
+
+signals:
+    // Other files are about to replace the open ones: they are still the open ones while
+    // this is told, and everything read from them is stale once it returns.
+    void FilesAboutToBeReplaced();
+    // Other files replaced the open ones and the main view shows them: the current entry is
+    // the new files' entry 0.
+    void FilesReplaced();
+    // The main view shows a new current entry.
+    void EntryShown();
+    // A scheme or the background changed.
+    void ViewOptionsChanged();
+
+    // The request above, for the main window.
+    void EntryAsked(int64_t entryNumber) const;
+
+private:
+    // The changes, made by the main window. Replacing the files is told before the files
+    // change (FilesAboutToBeReplaced, by ReplaceFiles) and once the main view shows the new
+    // ones (AnnounceFilesReplaced); closing them is told before and after at once. A new
+    // current entry is told once the main view shows it (AnnounceEntryShown); a scheme or a
     // background that differs from the one held is told at once (ViewOptionsChanged).
     // ReplaceFiles puts the cursor on entry 0, with its record not yet read.
+    friend class TMainForm;
     void ReplaceFiles(gamedata::GameFiles files);
     void AnnounceFilesReplaced();
     void CloseFiles();
@@ -52,26 +88,6 @@ public:
     void SetBackground(QColor background);
     void AnnounceEntryShown();
 
-    // What another window may ask of the main window, which alone acts on it: to make an
-    // entry current exactly as typing its number into the index field does, and to open
-    // the magnifier.
-    void AskForEntry(int64_t entryNumber) const;
-    void AskForMagnifier() const;
-
-signals:
-    // Other files replaced the open ones: everything read from the old ones is stale, and
-    // the current entry is the new files' entry 0.
-    void FilesReplaced();
-    // The main view shows a new current entry.
-    void EntryShown();
-    // A scheme or the background changed.
-    void ViewOptionsChanged();
-
-    // The requests above, for the main window.
-    void EntryAsked(int64_t entryNumber) const;
-    void MagnifierAsked() const;
-
-private:
     gamedata::GameFiles m_files;
     uint64_t m_filesSerial = 0;
     int32_t m_indexOffset = 0;

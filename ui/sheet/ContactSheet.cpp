@@ -7,7 +7,6 @@
 #include "sheet/ContactSheetView.h"
 #include "widgets/FormFont.h"
 
-#include <EntryCursor.h>
 #include <ImageWording.h>
 #include <IndexSummary.h>
 #include <QAccessible>
@@ -33,6 +32,8 @@ TContactSheet::TContactSheet(const ViewerState& state, QWidget* owner)
             m_refresh.Request();
         }
     });
+    connect(&m_state, &ViewerState::FilesAboutToBeReplaced, this,
+        &TContactSheet::FilesAboutToBeReplaced);
     connect(&m_state, &ViewerState::FilesReplaced, this, &TContactSheet::FilesReplaced);
     connect(&m_state, &ViewerState::ViewOptionsChanged, this, &TContactSheet::ViewOptionsChanged);
     UpdateSummary();
@@ -124,10 +125,15 @@ void TContactSheet::SetCellSize(int side)
         FollowNow();
 }
 
+void TContactSheet::FilesAboutToBeReplaced()
+{
+    m_model->BeginReplace();
+}
+
 void TContactSheet::FilesReplaced()
 {
     m_pictures.FilesReplaced();
-    m_model->Reset();
+    m_model->EndReplace();
     UpdateSummary();
     if (isVisible())
         FollowNow();
@@ -172,8 +178,8 @@ void TContactSheet::Follow()
         View->SetCurrentEntry(0);
         return;
     }
-    const auto entry = static_cast<int>(
-        std::clamp<int64_t>(gamedata::EntryNumber(m_state.IndexOffset()), 0, count - 1));
+    const auto entry
+        = static_cast<int>(std::clamp<int64_t>(m_state.CurrentEntryNumber(), 0, count - 1));
     View->SetCurrentEntry(entry);
     const QModelIndex index = m_model->index(entry, 0);
     if (View->selectionModel()->currentIndex() != index)
@@ -205,7 +211,7 @@ void TContactSheet::Choose(int64_t entry)
 void TContactSheet::Activate(int64_t entry)
 {
     Choose(entry);
-    m_state.AskForMagnifier();
+    emit EntryActivated(entry);
 }
 
 void TContactSheet::showEvent(QShowEvent* event)

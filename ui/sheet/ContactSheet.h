@@ -23,8 +23,8 @@ class ViewerState;
 // its background, and highlights the current entry and keeps it in view, following every
 // change at most once per frame. A click, a key or Enter chooses an entry only by asking
 // the main window for it, exactly as typing its number into the index field does; a double
-// click or Enter also asks for the magnifier. Of its own it holds its cell size and its
-// cache of pictures, which it drops when closed.
+// click or Enter also says so (EntryActivated), for the main window to open the magnifier. Of its
+// own it holds its cell size and its cache of pictures, which it drops when closed.
 class TContactSheet : public QWidget {
     Q_OBJECT
 
@@ -55,6 +55,9 @@ public:
 
 signals:
     void Hidden(); // closed by its own close button, Escape, or the main window
+    // An entry was double-clicked or had Enter pressed on it, once it was asked for: a
+    // window that shows one entry closely may show it.
+    void EntryActivated(int64_t entry);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -62,6 +65,7 @@ protected:
 
 private:
     void CreateControls();
+    void FilesAboutToBeReplaced();
     void FilesReplaced();
     void ViewOptionsChanged();
     void Refresh();

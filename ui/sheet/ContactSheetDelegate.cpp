@@ -70,7 +70,7 @@ void ContactSheetDelegate::paint(
     PaintSquare(painter, square, index);
 
     const int64_t entry = index.row();
-    if (render::KindOfEntry(m_pictures.Record(entry).Flags) == render::EntryKind::Palette) {
+    if (render::KindOfEntry(m_state.Record(entry).Flags) == render::EntryKind::Palette) {
         painter->setPen(Luma(m_state.Background()) >= 128 ? Qt::black : Qt::white);
         painter->drawText(square, Qt::AlignCenter, QStringLiteral("palette"));
     }

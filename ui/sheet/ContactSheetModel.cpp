@@ -13,18 +13,25 @@ ContactSheetModel::ContactSheetModel(
     , m_state(state)
     , m_pictures(pictures)
 {
-    Reset();
+    ReadCount();
 }
 
-void ContactSheetModel::Reset()
+void ContactSheetModel::BeginReplace()
 {
     beginResetModel();
-    const int64_t limit = m_state.FilesLoaded() ? m_state.Files().IndexStream.Limit() : -1;
-    // The index is addressed with 32-bit offsets, so its entry count fits an int.
-    m_count = limit < 0 ? 0
-                        : static_cast<int>(std::min<int64_t>(limit / gamedata::kIndexRecordSize + 1,
-                            std::numeric_limits<int>::max()));
+}
+
+void ContactSheetModel::EndReplace()
+{
+    ReadCount();
     endResetModel();
+}
+
+void ContactSheetModel::ReadCount()
+{
+    // The index is addressed with 32-bit offsets, so its entry count fits an int.
+    m_count = static_cast<int>(
+        std::min<int64_t>(m_state.EntryCount(), std::numeric_limits<int>::max()));
 }
 
 int ContactSheetModel::rowCount(const QModelIndex& parent) const
@@ -46,7 +53,7 @@ QVariant ContactSheetModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return QString::fromStdString(render::EntryNumberText(entry));
     case Qt::AccessibleTextRole:
-        return QString::fromStdString(render::CellAccessibleName(entry, m_pictures.Record(entry)));
+        return QString::fromStdString(render::CellAccessibleName(entry, m_state.Record(entry)));
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole:
         return m_pictures.ToolTip(entry);

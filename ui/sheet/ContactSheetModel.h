@@ -18,14 +18,18 @@ public:
     ContactSheetModel(
         const ViewerState& state, const ContactSheetPictures& pictures, QObject* parent = nullptr);
 
-    // Reads the entry count of the files now open.
-    void Reset();
+    // Other files replace the open ones: a reset of the model begins before they change
+    // and ends, with the new files' entry count, once they have.
+    void BeginReplace();
+    void EndReplace();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    void ReadCount();
+
     const ViewerState& m_state;
     const ContactSheetPictures& m_pictures;
     int m_count = 0;

@@ -3,7 +3,6 @@
 #include "model/ViewerState.h"
 
 #include <CellWording.h>
-#include <EntryCursor.h>
 #include <WholeImage.h>
 #include <cmath>
 #include <cstring>
@@ -60,14 +59,6 @@ int ContactSheetPictures::DevicePixels(int side, double scale)
     return std::max(1, static_cast<int>(std::lround(side * scale)));
 }
 
-gamedata::TIndexEntry ContactSheetPictures::Record(int64_t entryNumber) const
-{
-    gamedata::TIndexEntry entry;
-    if (m_state.FilesLoaded())
-        m_state.Files().IndexStream.ReadRecord(entryNumber * gamedata::kIndexRecordSize, entry);
-    return entry;
-}
-
 const ContactSheetPictures::Cell* ContactSheetPictures::Find(
     int64_t entryNumber, int side, double scale)
 {
@@ -84,7 +75,7 @@ const ContactSheetPictures::Cell* ContactSheetPictures::Find(
     ++m_decodes;
 
     const render::WholeImage image
-        = render::DecodeWholeImage(Record(entryNumber), m_state.Graphics());
+        = render::DecodeWholeImage(m_state.Record(entryNumber), m_state.Graphics());
     const render::CellPicture picture
         = render::MakeCellPicture(image, DevicePixels(side, scale), m_colours);
     auto cell = std::make_unique<Cell>();
@@ -107,6 +98,6 @@ const ContactSheetPictures::Cell* ContactSheetPictures::Find(
 QString ContactSheetPictures::ToolTip(int64_t entryNumber) const
 {
     const render::WholeImage image
-        = render::DecodeWholeImage(Record(entryNumber), m_state.Graphics());
+        = render::DecodeWholeImage(m_state.Record(entryNumber), m_state.Graphics());
     return QString::fromStdString(render::CellToolTip(entryNumber, image, m_graphicsBytes));
 }

@@ -57,8 +57,6 @@ public:
     // budget allows (the first decode of a paint always does); null when it waits.
     const Cell* Find(int64_t entryNumber, int side, double scale);
 
-    // The record of an entry, as the index holds it.
-    gamedata::TIndexEntry Record(int64_t entryNumber) const;
     // The cell's tooltip (decodes the entry, bounded, without caching it).
     QString ToolTip(int64_t entryNumber) const;
     std::optional<uint64_t> GraphicsBytes() const { return m_graphicsBytes; }
