@@ -11,6 +11,7 @@
 //   strace -f -e trace=statfs,fstatfs build/release/bench/folderdialog-bench --open-once
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
