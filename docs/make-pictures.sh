@@ -69,7 +69,8 @@ shot_contact_sheet() {
 }
 
 # The folder dialog on the demo game's folder, reached through a link in the home and typed
-# as "~/Games/RollerCoaster Tycoon" (so that no temporary folder's name is in the picture),
+# as "~/Games/RollerCoaster Tycoon" below the Home place (so that no temporary folder's name
+# is in the picture),
 # with the user's folders of the home among the places, the verdict line under the tree and
 # the completions put away.
 shot_folder_dialog() {
@@ -81,9 +82,15 @@ shot_folder_dialog() {
     focus Spriteglass
     press ctrl+o
     focus "Open Game Folder"
+    # Home, the first of the places, so that the tree shows the home's folders only.
+    point_into "Open Game Folder" -260 -167
+    xdotool click 1
+    settle_events
     press ctrl+l
     xdotool type --delay 60 "~/Games/RollerCoaster Tycoon"
-    press Escape
+    # A click on the verdict line puts the completions away.
+    point_into "Open Game Folder" -100 171
+    xdotool click 1
     sleep 1
     save_window "$1" "Open Game Folder"
 }
