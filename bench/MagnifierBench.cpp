@@ -192,10 +192,10 @@ int main(int argc, char** argv)
     const int paints = mag.Canvas->PaintCount() - paintsBefore;
     const int framesShown = mag.Playback->FramesShown() - shownBefore;
     const int loopDecodes = mag.Playback->DecodeCount() - playDecodes;
-    std::printf("playback: run of %d entries from %d, canvas %d x %d at 8x, %zu KiB of frames "
+    std::printf("playback: run of %d entries from %d, canvas %d x %d at 8x, %zu KiB of decodes "
                 "kept; %.3f s played\n",
         mag.Playback->Entries().Count, entry, mag.Canvas->width(), mag.Canvas->height(),
-        mag.Playback->CachedBytes() / 1024, playedSeconds);
+        form.State().Decodes().Bytes() / 1024, playedSeconds);
     mag.PlayButton->setChecked(false);
     QCoreApplication::processEvents();
     const double framePaint = Microseconds(kBatches, 100, [&](int) { mag.Canvas->repaint(); });

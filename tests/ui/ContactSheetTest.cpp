@@ -504,7 +504,7 @@ void ContactSheetTest::HostileEntriesStillScroll()
                                .arg(s.View().viewport()->height())));
         }
     }
-    QVERIFY(s.Sheet->Pictures().CachedBytes() <= ContactSheetPictures::kCacheBytes);
+    QVERIFY(s.Form->State().Decodes().Bytes() <= render::DecodeCache::kAllowanceBytes);
 }
 
 void ContactSheetTest::DecodesOnlyWhatIsOnTheScreen()

@@ -335,14 +335,18 @@ void MagnifierPlaybackTest::ALoopOfDecodedFramesReadsNoFile()
     Magnified m(PlaybackSet());
     m.Show(1);
     const int entryDecodes = m.Mag->DecodeCount();
+    const render::DecodeCache& decodes = m.Form->State().Decodes();
+    const int64_t shared = decodes.DecodeCount();
     QVERIFY(PlayFrames(m, 60, 3));
-    const int decodes = m.Mag->Playback->DecodeCount();
-    QCOMPARE(decodes, 8); // each frame once, when Play began
+    // Each frame once, when Play began; the first is the entry the magnifier had decoded.
+    const int runDecodes = m.Mag->Playback->DecodeCount();
+    QCOMPARE(runDecodes, 7);
+    QCOMPARE(decodes.DecodeCount(), shared + 7);
     QVERIFY(PlayFrames(m, 60, 20)); // more than two loops
-    QCOMPARE(m.Mag->Playback->DecodeCount(), decodes);
+    QCOMPARE(m.Mag->Playback->DecodeCount(), runDecodes);
+    QCOMPARE(decodes.DecodeCount(), shared + 7);
     QCOMPARE(m.Mag->DecodeCount(), entryDecodes);
-    QVERIFY(m.Mag->Playback->CachedBytes() > 0);
-    QVERIFY(m.Mag->Playback->CachedBytes() <= MagnifierPlayback::kCacheBytes);
+    QVERIFY(decodes.Bytes() <= render::DecodeCache::kAllowanceBytes);
 }
 
 void MagnifierPlaybackTest::MainWindowChangesEndTheRun_data()
@@ -437,7 +441,8 @@ void MagnifierPlaybackTest::HostileRunStaysBoundedAndAnswersAtOnce()
     QTest::keyClick(m.Mag->Canvas, Qt::Key_P);
     QTRY_VERIFY_WITH_TIMEOUT(m.Mag->Playback->Ready(), 120000);
     QCOMPARE(m.Mag->Playback->Entries().Count, 256);
-    QVERIFY(m.Mag->Playback->CachedBytes() <= MagnifierPlayback::kCacheBytes);
+    const render::DecodeCache& shared = m.Form->State().Decodes();
+    QVERIFY(shared.Bytes() <= render::DecodeCache::kAllowanceBytes);
     QVERIFY(m.Mag->Playback->Frame().MemoryBytes() <= 8u << 20);
     QVERIFY2(m.Mag->FrameLabel->text()
             == QString("frame %1 of 256: entry %2")
@@ -448,7 +453,7 @@ void MagnifierPlaybackTest::HostileRunStaysBoundedAndAnswersAtOnce()
     const int decodes = m.Mag->Playback->DecodeCount();
     QVERIFY(PlayFrames(m, 60, 30));
     QVERIFY(m.Mag->Playback->DecodeCount() > decodes);
-    QVERIFY(m.Mag->Playback->CachedBytes() <= MagnifierPlayback::kCacheBytes);
+    QVERIFY(shared.Bytes() <= render::DecodeCache::kAllowanceBytes);
     for (int f = 1; f <= 16; f += 5) {
         m.Mag->SetZoom(f);
         m.Mag->Canvas->repaint();

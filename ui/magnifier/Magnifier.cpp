@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -134,7 +135,7 @@ void TMagnifier::DecodeIfNeeded()
 {
     m_entryDirty = false;
     const gamedata::TIndexEntry& entry = m_state.CurrentEntry();
-    if (m_imageValid && m_imageOffset == m_state.IndexOffset() && m_image.Entry() == entry
+    if (m_imageValid && m_imageOffset == m_state.IndexOffset() && m_image->Entry() == entry
         && m_imageFiles == m_state.FilesSerial())
         return;
 
@@ -143,12 +144,14 @@ void TMagnifier::DecodeIfNeeded()
     const std::optional<QPointF> hotSpotAt
         = m_imageValid ? HotSpotInViewport() : std::optional<QPointF> {};
 
-    m_image = render::DecodeWholeImage(entry, m_state.Graphics());
+    // The image shown so far stays alive until the canvas holds the new one.
+    const render::DecodeCache::Image shown
+        = std::exchange(m_image, m_state.Decode(m_state.CurrentEntryNumber()));
     m_imageValid = true;
     m_imageOffset = m_state.IndexOffset();
     m_imageFiles = m_state.FilesSerial();
     ++m_decodes;
-    if (m_cursor && !m_image.Shown().Contains(m_cursor->X, m_cursor->Y))
+    if (m_cursor && !m_image->Shown().Contains(m_cursor->X, m_cursor->Y))
         m_cursor.reset();
     Canvas->SetCursorPixel(m_cursor);
     m_hovered.reset(); // read again below from where the mouse is
@@ -185,15 +188,15 @@ void TMagnifier::UpdateColours()
 void TMagnifier::UpdateLayout(std::optional<QPointF> keepHotSpotAt)
 {
     const bool inRun = InRun();
-    const bool draws = inRun || (m_image.Draws() && m_state.FilesLoaded());
+    const bool draws = inRun || (m_image->Draws() && m_state.FilesLoaded());
     if (!draws)
-        MessageLabel->setText(Text(render::NothingDrawnText(m_image, m_state.FilesLoaded())));
+        MessageLabel->setText(Text(render::NothingDrawnText(*m_image, m_state.FilesLoaded())));
     MessageLabel->setAccessibleName(MessageLabel->text());
     ScrollArea->setVisible(draws);
     MessageLabel->setVisible(!draws);
     m_imageNotes.clear();
     if (draws && !inRun) { // a frame's notes are on its own line
-        for (const std::string& note : render::ImageNotes(m_image))
+        for (const std::string& note : render::ImageNotes(*m_image))
             m_imageNotes << Text(note);
     }
     for (QWidget* control : std::initializer_list<QWidget*> { PlayButton, FramesBox, SpeedBox })
@@ -202,7 +205,7 @@ void TMagnifier::UpdateLayout(std::optional<QPointF> keepHotSpotAt)
     if (inRun)
         Canvas->SetScene(RunScene());
     else
-        Canvas->SetImage(&m_image);
+        Canvas->SetImage(m_image.get());
     if (m_fitOnShow && isVisible()) {
         m_fitOnShow = false;
         layout()->activate();

@@ -2,6 +2,7 @@
 
 #include "magnifier/MagnifierCanvas.h"
 
+#include <DecodeCache.h>
 #include <QColor>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -88,7 +89,7 @@ public:
     void StepFrame(int steps);
 
     // The decoded image of the main window's entry, and how many decodes there have been.
-    const render::WholeImage& Image() const { return m_image; }
+    const render::WholeImage& Image() const { return *m_image; }
     int32_t ImageIndexOffset() const { return m_imageOffset; }
     int DecodeCount() const { return m_decodes; }
     int RefreshCount() const { return m_refreshes; }
@@ -155,7 +156,8 @@ private:
     bool m_placed = false;
     bool m_screenWatched = false;
 
-    render::WholeImage m_image;
+    // The shared decode of the main window's entry (never null).
+    render::DecodeCache::Image m_image = std::make_shared<const render::WholeImage>();
     bool m_imageValid = false;
     int32_t m_imageOffset = -1;
     uint64_t m_imageFiles = 0; // the files' serial number the image was decoded from

@@ -30,7 +30,6 @@ void MagnifierPlayback::Begin(int frames, int frame)
         return;
     m_playing = playing;
     m_files = m_state.FilesSerial();
-    m_cache.assign(static_cast<size_t>(m_entries.Count), nullptr);
     m_index = std::clamp(frame, 0, m_entries.Count - 1);
     PrepareSlice();
 }
@@ -42,29 +41,22 @@ void MagnifierPlayback::End()
     m_playing = false;
     m_entries = {};
     m_geometry = {};
-    m_cache.clear();
-    m_cachedBytes = 0;
     m_prepared = 0;
     m_frame.reset();
     m_previous.reset();
     m_frameIndex = m_previousIndex = -1;
 }
 
-// Decodes frames in turn until about kSliceCodes pixels have been decoded, keeping each while
-// the frames kept stay under the cap; then hands back to the event loop, or, once every
-// frame's room is known, shows the run.
+// Decodes frames in turn until about kSliceCodes pixels have been decoded; then hands back to
+// the event loop, or, once every frame's room is known, shows the run.
 void MagnifierPlayback::PrepareSlice()
 {
     int64_t codes = 0;
     while (m_prepared < m_entries.Count && codes < kSliceCodes) {
-        Image image = Decode(m_prepared);
+        const Image image = Fetch(m_prepared);
         m_geometry.Add(*image);
         const render::ImageRect canvas = image->Canvas();
         codes += std::max<int64_t>(1, canvas.Width * canvas.Height);
-        if (m_cachedBytes + image->MemoryBytes() <= kCacheBytes) {
-            m_cachedBytes += image->MemoryBytes();
-            m_cache[static_cast<size_t>(m_prepared)] = std::move(image);
-        }
         ++m_prepared;
     }
     if (m_prepared < m_entries.Count) {
@@ -78,27 +70,28 @@ void MagnifierPlayback::PrepareSlice()
         StartClock();
 }
 
-MagnifierPlayback::Image MagnifierPlayback::Decode(int frame)
+// A frame's shared decode: kept, or decoded now.
+MagnifierPlayback::Image MagnifierPlayback::Fetch(int frame)
 {
-    ++m_decodes;
     // Other files since the run began: nothing of theirs is read for it (the window ends
     // the run when it hears of them).
     if (m_state.FilesSerial() != m_files || m_state.Graphics() == nullptr)
         return std::make_shared<const render::WholeImage>();
-    return std::make_shared<const render::WholeImage>(
-        render::DecodeWholeImage(m_state.Record(m_entries.EntryAt(frame)), m_state.Graphics()));
+    const int64_t entry = m_entries.EntryAt(frame);
+    if (Image kept = m_state.FindDecode(entry))
+        return kept;
+    ++m_decodes;
+    return m_state.Decode(entry);
 }
 
-// A frame's image: kept, or just shown, or else decoded now.
+// A frame's image: just shown, or else the shared decode.
 MagnifierPlayback::Image MagnifierPlayback::Decoded(int frame)
 {
-    if (Image kept = m_cache[static_cast<size_t>(frame)])
-        return kept;
     if (frame == m_frameIndex && m_frame)
         return m_frame;
     if (frame == m_previousIndex && m_previous)
         return m_previous;
-    return Decode(frame);
+    return Fetch(frame);
 }
 
 // Loads the frame at m_index and the one before it.

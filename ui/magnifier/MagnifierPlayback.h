@@ -16,9 +16,10 @@ class ViewerState;
 // a frame placed by its own hot spot on one common point (render/PlaybackRun.h), its timer,
 // and its decoded frames.
 //
-// A run is prepared when it begins: every frame is decoded once, by the whole-image decode,
-// to learn the room the run needs, and kept for the loop while the frames kept together stay
-// under kCacheBytes; a frame past that is decoded again whenever it is shown. Preparing goes
+// A run is prepared when it begins: every frame is decoded once, by the whole-image decode
+// the windows share (ViewerState::Decode), to learn the room the run needs; the shared cache
+// keeps the frames for the loop within its allowance, and a frame it let go of is decoded
+// again whenever it is shown. Preparing goes
 // in slices of about kSliceCodes decoded pixels, the event loop running between them, so a
 // run of huge frames never holds up the window. The timer shows the frame due at each moment
 // of the chosen speed, counted from when play began, so the rate shown is the speed chosen
@@ -34,7 +35,6 @@ public:
     static constexpr int kMinSpeed = 1; // frames per second
     static constexpr int kMaxSpeed = 60;
     static constexpr int kDefaultSpeed = 10;
-    static constexpr size_t kCacheBytes = size_t { 64 } << 20;
     static constexpr int64_t kSliceCodes = int64_t { 1 } << 21;
 
     explicit MagnifierPlayback(const ViewerState& state, QObject* parent = nullptr);
@@ -68,8 +68,8 @@ public:
     const render::WholeImage& Frame() const { return *m_frame; }
     const render::WholeImage& PreviousFrame() const { return *m_previous; }
 
+    // Frames the run had decoded (rather than found decoded).
     int DecodeCount() const { return m_decodes; }
-    size_t CachedBytes() const { return m_cachedBytes; }
     int FramesShown() const { return m_framesShown; }
 
 signals:
@@ -84,7 +84,7 @@ private:
     using Image = std::shared_ptr<const render::WholeImage>;
 
     void PrepareSlice();
-    Image Decode(int frame);
+    Image Fetch(int frame);
     Image Decoded(int frame);
     void Load();
     void Tick();
@@ -95,8 +95,6 @@ private:
     int m_framesAsked = 0;
     uint64_t m_files = 0; // the files' serial number the run was begun on
     render::RunGeometry m_geometry;
-    std::vector<Image> m_cache; // for each frame, its image while it is kept
-    size_t m_cachedBytes = 0;
     int m_prepared = 0;
     QTimer m_prepareTimer;
 

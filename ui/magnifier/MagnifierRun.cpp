@@ -91,7 +91,7 @@ bool TMagnifier::InRun() const
 
 const render::WholeImage& TMagnifier::ImageOnScreen() const
 {
-    return InRun() ? Playback->Frame() : m_image;
+    return InRun() ? Playback->Frame() : *m_image;
 }
 
 void TMagnifier::SetPlaying(bool playing)
@@ -134,8 +134,8 @@ void TMagnifier::StepFrame(int steps)
 std::array<int64_t, 2> TMagnifier::RunPlaceOnScreen() const
 {
     const render::FrameScene& scene = Canvas->Scene();
-    if (scene.Image == &m_image)
-        return { render::RunX(m_image.Entry()), render::RunY(m_image.Entry()) };
+    if (scene.Image == m_image.get())
+        return { render::RunX(m_image->Entry()), render::RunY(m_image->Entry()) };
     return { scene.X, scene.Y };
 }
 
@@ -161,7 +161,7 @@ void TMagnifier::BeginRun(int frame)
     // Until the new run is prepared the window shows the main window's entry; the canvas lets
     // go of the old run's frames first.
     const std::array<int64_t, 2> place = RunPlaceOnScreen();
-    Canvas->SetImage(&m_image);
+    Canvas->SetImage(m_image.get());
     KeepCursorFrom(place);
     Playback->Begin(FramesBox->value(), frame);
     if (wasInRun && !InRun())
@@ -224,7 +224,7 @@ void TMagnifier::EndRun()
     const bool wasInRun = InRun();
     const std::optional<QPointF> hotSpotAt = HotSpotInViewport();
     const std::array<int64_t, 2> place = RunPlaceOnScreen();
-    Canvas->SetImage(&m_image);
+    Canvas->SetImage(m_image.get());
     Playback->End();
     SetPlayChecked(false);
     FrameLabel->hide();

@@ -76,7 +76,7 @@ QRect TMagnifier::VisibleCanvasRect() const
 render::ImageRect TMagnifier::PictureOnScreen() const
 {
     if (!InRun())
-        return m_image.Picture();
+        return m_image->Picture();
     const render::ImageRect run = Playback->Geometry().Picture();
     const render::FrameScene& scene = Canvas->Scene();
     return { run.Left - scene.X, run.Top - scene.Y, run.Width, run.Height };

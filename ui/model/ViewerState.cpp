@@ -32,6 +32,16 @@ gamedata::TIndexEntry ViewerState::Record(int64_t entryNumber) const
     return entry;
 }
 
+render::DecodeCache::Image ViewerState::Decode(int64_t entryNumber) const
+{
+    return m_decodes.Decode(m_filesSerial, entryNumber, Record(entryNumber), Graphics());
+}
+
+render::DecodeCache::Image ViewerState::FindDecode(int64_t entryNumber) const
+{
+    return m_decodes.Find(m_filesSerial, entryNumber);
+}
+
 int64_t ViewerState::CurrentEntryNumber() const
 {
     return gamedata::EntryNumber(m_indexOffset);
@@ -44,6 +54,7 @@ void ViewerState::ReplaceFiles(gamedata::GameFiles files)
     gamedata::GameFiles old = std::exchange(m_files, std::move(files));
     old = {};
     ++m_filesSerial;
+    m_decodes.Clear(); // nothing of the old files is asked for again
     m_indexOffset = 0;
     m_currentEntry = {};
 }

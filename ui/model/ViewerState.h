@@ -1,5 +1,6 @@
 #pragma once
 
+#include <DecodeCache.h>
 #include <GameFiles.h>
 #include <GraphicsSource.h>
 #include <IndexEntry.h>
@@ -41,6 +42,15 @@ public:
     // The record of entry `entryNumber` as the index holds it; all zeros for a number that
     // is not an entry.
     gamedata::TIndexEntry Record(int64_t entryNumber) const;
+
+    // The whole-image decode of entry `entryNumber` of the open files, shared by every
+    // window: kept, or decoded now and kept (never null; one that draws nothing for a
+    // number that is not an entry). FindDecode only looks, and is null when it is not kept.
+    render::DecodeCache::Image Decode(int64_t entryNumber) const;
+    render::DecodeCache::Image FindDecode(int64_t entryNumber) const;
+    // The decodes themselves, with the pictures the windows derive from them (keyed by
+    // FilesSerial()); within one allowance, render::DecodeCache::kAllowanceBytes.
+    render::DecodeCache& Decodes() const { return m_decodes; }
 
     int32_t IndexOffset() const { return m_indexOffset; }
     // The main window's current entry: its number and the record it last read.
@@ -95,4 +105,6 @@ private:
     render::TGamePalette m_gamePalette;
     render::RemapSelection m_remap;
     QColor m_background = Qt::black;
+    // A cache, not the state: what it holds follows from the files above.
+    mutable render::DecodeCache m_decodes;
 };

@@ -66,7 +66,7 @@ void TContactSheet::CreateControls()
         CellSizeBox->addItem(QStringLiteral("%1 \u00D7 %1").arg(side), side);
     CellSizeLabel->setBuddy(CellSizeBox);
 
-    m_delegate = new ContactSheetDelegate(m_state, m_pictures, this);
+    m_delegate = new ContactSheetDelegate(this);
     m_model = new ContactSheetModel(m_state, m_pictures, this);
     View = new ContactSheetView(m_pictures, this);
     View->setObjectName(QStringLiteral("View"));
@@ -120,6 +120,7 @@ void TContactSheet::SetCellSize(int side)
     if (CellSizeBox->currentIndex() != item)
         CellSizeBox->setCurrentIndex(item);
     m_delegate->SetCellSize(side);
+    m_pictures.SetCellSize(side);
     View->setGridSize(m_delegate->GridSize(View->fontMetrics()));
     if (isVisible())
         FollowNow();
@@ -174,13 +175,10 @@ void TContactSheet::Follow()
 {
     ++m_follows;
     const int count = m_model->rowCount();
-    if (count == 0) {
-        View->SetCurrentEntry(0);
+    if (count == 0)
         return;
-    }
     const auto entry
         = static_cast<int>(std::clamp<int64_t>(m_state.CurrentEntryNumber(), 0, count - 1));
-    View->SetCurrentEntry(entry);
     const QModelIndex index = m_model->index(entry, 0);
     if (View->selectionModel()->currentIndex() != index)
         View->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);

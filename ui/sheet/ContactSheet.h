@@ -23,8 +23,9 @@ class ViewerState;
 // its background, and highlights the current entry and keeps it in view, following every
 // change at most once per frame. A click, a key or Enter chooses an entry only by asking
 // the main window for it, exactly as typing its number into the index field does; a double
-// click or Enter also says so (EntryActivated), for the main window to open the magnifier. Of its
-// own it holds its cell size and its cache of pictures, which it drops when closed.
+// click or Enter also says so (EntryActivated), for the main window to open the magnifier.
+// Of its own it holds its cell size and the pictures made for its cells (kept beside the
+// decodes every window shares), which it drops when closed.
 class TContactSheet : public QWidget {
     Q_OBJECT
 

@@ -1,11 +1,10 @@
 #include "sheet/ContactSheetDelegate.h"
 
-#include "model/ViewerState.h"
+#include "sheet/ContactSheetModel.h"
 #include "sheet/ContactSheetPictures.h"
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <SpriteRenderer.h>
 #include <cmath>
 
 namespace {
@@ -25,11 +24,8 @@ int Distance(QColor a, QColor b)
 
 } // namespace
 
-ContactSheetDelegate::ContactSheetDelegate(
-    const ViewerState& state, ContactSheetPictures& pictures, QObject* parent)
+ContactSheetDelegate::ContactSheetDelegate(QObject* parent)
     : QAbstractItemDelegate(parent)
-    , m_state(state)
-    , m_pictures(pictures)
 {
 }
 
@@ -67,23 +63,10 @@ void ContactSheetDelegate::paint(
     if (current)
         painter->fillRect(option.rect, option.palette.highlight());
     const QRect square = PictureSquare(option.rect);
-    PaintSquare(painter, square, index);
+    const QColor background = index.data(Qt::BackgroundRole).value<QColor>();
+    const SheetCell cell = index.data(ContactSheetModel::CellRole).value<SheetCell>();
 
-    const int64_t entry = index.row();
-    if (render::KindOfEntry(m_state.Record(entry).Flags) == render::EntryKind::Palette) {
-        painter->setPen(Luma(m_state.Background()) >= 128 ? Qt::black : Qt::white);
-        painter->drawText(square, Qt::AlignCenter, QStringLiteral("palette"));
-    }
-    painter->setPen(option.palette.color(current ? QPalette::HighlightedText : QPalette::Text));
-    const QRect number(option.rect.left(), square.bottom() + 1 + kPadding, option.rect.width(),
-        option.fontMetrics.height());
-    painter->drawText(number, Qt::AlignHCenter | Qt::AlignTop, index.data().toString());
-}
-
-// The square in device pixels: the background, the picture in its middle, the mark.
-void ContactSheetDelegate::PaintSquare(
-    QPainter* painter, const QRect& square, const QModelIndex& index) const
-{
+    // The square in device pixels: the background, the picture in its middle, the mark.
     painter->save();
     const QTransform toDevice = painter->deviceTransform();
     const double scale = toDevice.m11() > 0 ? toDevice.m11() : 1.0;
@@ -94,16 +77,13 @@ void ContactSheetDelegate::PaintSquare(
     // From here on painter coordinates are device pixels.
     painter->setWorldTransform(toDevice.inverted() * painter->worldTransform());
     painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    const QColor background = m_state.Background();
     painter->fillRect(QRect(at, QSize(side, side)), background);
-
-    const ContactSheetPictures::Cell* cell = m_pictures.Find(index.row(), m_side, scale);
-    if (cell != nullptr && !cell->Picture.isNull()) {
-        const QImage& picture = cell->Picture;
+    if (!cell.Picture.isNull()) {
+        const QImage& picture = cell.Picture;
         painter->drawImage(
             at + QPoint((side - picture.width()) / 2, (side - picture.height()) / 2), picture);
     }
-    if (cell != nullptr && cell->Marked) {
+    if (cell.Marked) {
         // A right triangle in the top right corner, drawn row by row: exact at any scale.
         const int m = std::min(side, std::max(3, static_cast<int>(std::lround(kMarkSize * scale))));
         const QColor mark = MarkColourOn(background);
@@ -111,4 +91,13 @@ void ContactSheetDelegate::PaintSquare(
             painter->fillRect(at.x() + side - m + i, at.y() + i, m - i, 1, mark);
     }
     painter->restore();
+
+    if (cell.Palette) {
+        painter->setPen(Luma(background) >= 128 ? Qt::black : Qt::white);
+        painter->drawText(square, Qt::AlignCenter, QStringLiteral("palette"));
+    }
+    painter->setPen(option.palette.color(current ? QPalette::HighlightedText : QPalette::Text));
+    const QRect number(option.rect.left(), square.bottom() + 1 + kPadding, option.rect.width(),
+        option.fontMetrics.height());
+    painter->drawText(number, Qt::AlignHCenter | Qt::AlignTop, index.data().toString());
 }

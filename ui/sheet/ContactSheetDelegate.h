@@ -4,15 +4,14 @@
 #include <QColor>
 #include <QRect>
 
-class ContactSheetPictures;
 class QFontMetrics;
-class ViewerState;
 
-// Paints one cell of the contact sheet: a square of the sheet's cell size in the view's
-// background with the entry's picture in its middle, the entry's number under it, the whole
-// cell in the highlight colour when it is the current entry. A palette entry shows the word
-// "palette" instead of a picture, and an entry that draws nothing an empty square; a cell
-// whose picture is not the whole image has a small triangle in its top right corner.
+// Paints one cell of the contact sheet from what its model gives: a square of the sheet's
+// cell size in the background the model names, with the entry's picture (the model's
+// CellRole) in its middle, the entry's number under it, the whole cell in the highlight
+// colour when it is the current entry. A palette entry shows the word "palette" instead of a
+// picture, and an entry that draws nothing an empty square; a cell whose picture is not the
+// whole image has a small triangle in its top right corner.
 //
 // The square and its picture are drawn in the paint device's own pixels, the square's
 // corner on the device pixel nearest to it, so that at any screen scale every image pixel
@@ -24,8 +23,7 @@ public:
     static constexpr int kPadding = 4; // logical pixels around the square and the number
     static constexpr int kMarkSize = 8; // the corner mark's sides, in logical pixels
 
-    ContactSheetDelegate(
-        const ViewerState& state, ContactSheetPictures& pictures, QObject* parent = nullptr);
+    explicit ContactSheetDelegate(QObject* parent = nullptr);
 
     void SetCellSize(int side) { m_side = side; }
     int CellSize() const { return m_side; }
@@ -41,9 +39,5 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
-    void PaintSquare(QPainter* painter, const QRect& square, const QModelIndex& index) const;
-
-    const ViewerState& m_state;
-    ContactSheetPictures& m_pictures;
     int m_side = 64;
 };

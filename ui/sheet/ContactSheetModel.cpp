@@ -4,11 +4,34 @@
 #include "sheet/ContactSheetPictures.h"
 
 #include <CellWording.h>
+#include <SpriteRenderer.h>
 #include <algorithm>
 #include <limits>
 
+namespace {
+
+using CellRef = ContactSheetPictures::CellRef;
+
+// The cell's pixels as an image, without copying them: the image holds the cell for as long
+// as it lives, whether or not the cache still does.
+QImage ImageOf(CellRef cell)
+{
+    const render::CellPicture& picture = cell->Picture;
+    if (picture.IsEmpty())
+        return {};
+    const auto* pixels = reinterpret_cast<const uchar*>(picture.Pixels.data());
+    const int width = picture.Fit.Width;
+    const int height = picture.Fit.Height;
+    auto* held = new CellRef(std::move(cell));
+    return QImage(
+        pixels, width, height, qsizetype { width } * 4, QImage::Format_RGB32,
+        [](void* info) { delete static_cast<CellRef*>(info); }, held);
+}
+
+} // namespace
+
 ContactSheetModel::ContactSheetModel(
-    const ViewerState& state, const ContactSheetPictures& pictures, QObject* parent)
+    const ViewerState& state, ContactSheetPictures& pictures, QObject* parent)
     : QAbstractListModel(parent)
     , m_state(state)
     , m_pictures(pictures)
@@ -44,6 +67,17 @@ Qt::ItemFlags ContactSheetModel::flags(const QModelIndex& index) const
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
+SheetCell ContactSheetModel::CellOf(int64_t entry) const
+{
+    SheetCell shown;
+    shown.Palette = render::KindOfEntry(m_state.Record(entry).Flags) == render::EntryKind::Palette;
+    if (CellRef cell = m_pictures.Find(entry)) {
+        shown.Marked = cell->Marked;
+        shown.Picture = ImageOf(std::move(cell));
+    }
+    return shown;
+}
+
 QVariant ContactSheetModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_count)
@@ -57,6 +91,10 @@ QVariant ContactSheetModel::data(const QModelIndex& index, int role) const
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole:
         return m_pictures.ToolTip(entry);
+    case Qt::BackgroundRole:
+        return m_state.Background();
+    case CellRole:
+        return QVariant::fromValue(CellOf(entry));
     default:
         return {};
     }

@@ -3,10 +3,14 @@
 #include "model/ViewerState.h"
 
 #include <CellWording.h>
-#include <WholeImage.h>
+#include <bit>
 #include <cmath>
-#include <cstring>
 #include <string>
+
+size_t ContactSheetPictures::Cell::MemoryBytes() const
+{
+    return sizeof(Cell) + Picture.Pixels.capacity() * sizeof(uint32_t);
+}
 
 ContactSheetPictures::ContactSheetPictures(const ViewerState& state)
     : m_state(state)
@@ -24,7 +28,6 @@ void ContactSheetPictures::UpdateColours()
 
 void ContactSheetPictures::FilesReplaced()
 {
-    m_cache.clear();
     m_graphicsBytes.reset();
     if (m_state.FilesLoaded() && m_state.Files().GraphicsStream) {
         std::string error;
@@ -34,7 +37,12 @@ void ContactSheetPictures::FilesReplaced()
 
 void ContactSheetPictures::Clear()
 {
-    m_cache.clear();
+    m_state.Decodes().ForgetDerived(kCellKind);
+}
+
+qint64 ContactSheetPictures::CachedBytes() const
+{
+    return static_cast<qint64>(m_state.Decodes().DerivedBytes(kCellKind));
 }
 
 void ContactSheetPictures::NoteEntryShown()
@@ -45,8 +53,9 @@ void ContactSheetPictures::NoteEntryShown()
     m_lastEntryShown = now;
 }
 
-void ContactSheetPictures::BeginFrame()
+void ContactSheetPictures::BeginFrame(double scale)
 {
+    m_scale = scale > 0 ? scale : 1.0;
     m_frameBudget = m_clock.nsecsElapsed() < m_busyUntil ? kBusyFrameBudgetNanoseconds
                                                          : kFrameBudgetNanoseconds;
     m_frame.start();
@@ -59,14 +68,23 @@ int ContactSheetPictures::DevicePixels(int side, double scale)
     return std::max(1, static_cast<int>(std::lround(side * scale)));
 }
 
-const ContactSheetPictures::Cell* ContactSheetPictures::Find(
-    int64_t entryNumber, int side, double scale)
+render::DecodeCache::DerivedKey ContactSheetPictures::Key() const
 {
     const render::RemapSelection remap = m_state.Remap();
-    const Key key { m_state.FilesSerial(), entryNumber, remap.Color1Scheme, remap.Color2Scheme,
-        m_state.Background().rgb(), side, scale };
-    if (const Cell* cell = m_cache.object(key))
-        return cell;
+    const auto schemes = static_cast<uint64_t>(static_cast<uint32_t>(remap.Color1Scheme)) << 32
+        | static_cast<uint32_t>(remap.Color2Scheme);
+    const auto sized
+        = static_cast<uint64_t>(m_state.Background().rgb()) << 32 | static_cast<uint32_t>(m_side);
+    return { kCellKind, schemes, sized, std::bit_cast<uint64_t>(m_scale) };
+}
+
+ContactSheetPictures::CellRef ContactSheetPictures::Find(int64_t entryNumber)
+{
+    render::DecodeCache& decodes = m_state.Decodes();
+    const uint64_t files = m_state.FilesSerial();
+    const render::DecodeCache::DerivedKey key = Key();
+    if (auto kept = decodes.FindDerived(files, entryNumber, key))
+        return std::static_pointer_cast<const Cell>(kept);
     if (m_frameDecodes > 0 && m_frame.nsecsElapsed() >= m_frameBudget) {
         m_leftOut = true;
         return nullptr;
@@ -74,30 +92,16 @@ const ContactSheetPictures::Cell* ContactSheetPictures::Find(
     ++m_frameDecodes;
     ++m_decodes;
 
-    const render::WholeImage image
-        = render::DecodeWholeImage(m_state.Record(entryNumber), m_state.Graphics());
-    const render::CellPicture picture
-        = render::MakeCellPicture(image, DevicePixels(side, scale), m_colours);
-    auto cell = std::make_unique<Cell>();
-    cell->Marked = render::CellMarked(image);
-    if (!picture.IsEmpty()) {
-        cell->Picture = QImage(picture.Fit.Width, picture.Fit.Height, QImage::Format_RGB32);
-        const size_t rowBytes = static_cast<size_t>(picture.Fit.Width) * sizeof(uint32_t);
-        for (int y = 0; y < picture.Fit.Height; ++y)
-            std::memcpy(cell->Picture.scanLine(y),
-                picture.Pixels.data() + static_cast<size_t>(y) * picture.Fit.Width, rowBytes);
-    }
-    const qsizetype cost = static_cast<qsizetype>(sizeof(Cell)) + cell->Picture.sizeInBytes();
-    const Cell* kept = cell.get();
-    // QCache takes the cell, and deletes it at once should it not fit.
-    if (!m_cache.insert(key, cell.release(), cost))
-        return nullptr;
-    return kept;
+    const render::DecodeCache::Image image = m_state.Decode(entryNumber);
+    auto cell = std::make_shared<Cell>();
+    cell->Picture = render::MakeCellPicture(*image, DevicePixels(m_side, m_scale), m_colours);
+    cell->Marked = render::CellMarked(*image);
+    decodes.KeepDerived(files, entryNumber, key, cell);
+    return cell;
 }
 
 QString ContactSheetPictures::ToolTip(int64_t entryNumber) const
 {
-    const render::WholeImage image
-        = render::DecodeWholeImage(m_state.Record(entryNumber), m_state.Graphics());
-    return QString::fromStdString(render::CellToolTip(entryNumber, image, m_graphicsBytes));
+    const render::DecodeCache::Image image = m_state.Decode(entryNumber);
+    return QString::fromStdString(render::CellToolTip(entryNumber, *image, m_graphicsBytes));
 }

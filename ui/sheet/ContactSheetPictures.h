@@ -1,36 +1,40 @@
 #pragma once
 
 #include <CellPicture.h>
-#include <IndexEntry.h>
-#include <QCache>
+#include <DecodeCache.h>
 #include <QElapsedTimer>
-#include <QHashFunctions>
-#include <QImage>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class ViewerState;
 
-// The pictures of the contact sheet's cells. A cell's picture is decoded only when the cell
-// is painted, by the whole-image decode the magnifier uses (bounded in work and memory
-// whatever the entry claims), fitted into the cell at the screen's scale, and kept in a
-// cache bounded in bytes, keyed by what the picture depends on: the files' serial number,
-// the entry, the two schemes, the background, the cell's size and the scale. The decoded
-// image itself is dropped at once; a cell holds only its own pixels.
+// The pictures of the contact sheet's cells. A cell's picture is made only when the cell is
+// painted, from the whole-image decode every window shares (ViewerState::Decode, bounded in
+// work and memory whatever the entry claims), fitted into the cell at the screen's scale, and
+// kept beside that decode in the one cache of decodes, keyed by what the picture depends on
+// besides the entry: the two schemes, the background, the cell's size and the scale. It goes
+// with its decode, within the cache's one allowance.
 //
-// One paint of the sheet shares a budget of time among its decodes: once it is spent, the
-// cells left are painted without their pictures and the sheet paints again a frame later,
-// so that a screenful of large or hostile entries never holds up the window or a scan. The
-// budget is smaller while the main window shows entries faster than 60 a second (a scan, a
-// held key), which then keeps most of the time for itself.
+// One paint of the sheet shares a budget of time among the pictures it makes: once it is
+// spent, the cells left are painted without their pictures and the sheet paints again a frame
+// later, so that a screenful of large or hostile entries never holds up the window or a
+// scan. The budget is smaller while the main window shows entries faster than 60 a second (a
+// scan, a held key), which then keeps most of the time for itself.
 class ContactSheetPictures {
 public:
-    struct Cell {
-        QImage Picture; // device pixels; null for an entry that draws nothing
-        bool Marked = false; // not the whole image: data past the end, or a cut decode
+    // A cell's picture in device pixels (empty for an entry that draws nothing), and whether
+    // it is not the whole image: data past the end, or a cut decode.
+    struct Cell final : render::DerivedPicture {
+        render::CellPicture Picture;
+        bool Marked = false;
+        size_t MemoryBytes() const override;
     };
-    static constexpr qint64 kCacheBytes = qint64 { 32 } << 20;
+    using CellRef = std::shared_ptr<const Cell>;
+
+    // The first number of a cell's key in the cache of decodes: the sheet's kind of picture.
+    static constexpr uint64_t kCellKind = 0x5348'4545'5443'454Cull;
     static constexpr qint64 kFrameBudgetNanoseconds = 12'000'000;
     static constexpr qint64 kBusyFrameBudgetNanoseconds = 2'000'000;
     // Entries shown less than this apart make the main window busy, for the hold after.
@@ -42,52 +46,46 @@ public:
     // The schemes or the background changed: pictures are made in the new colours (those
     // in the old ones are no longer found, and age out of the cache).
     void UpdateColours();
-    // Other files: nothing cached is used again; the graphics file's size is read anew.
+    // Other files: the graphics file's size is read anew.
     void FilesReplaced();
+    // Drops the sheet's pictures (the decodes stay, for the other windows).
     void Clear();
+
+    // The side of a cell's square, in logical pixels.
+    void SetCellSize(int side) { m_side = side; }
+    int CellSize() const { return m_side; }
 
     // The main window shows another entry.
     void NoteEntryShown();
-    // A paint of the sheet begins; whether it had to leave cells without their pictures.
-    void BeginFrame();
+    // A paint of the sheet begins, at `scale` device pixels per logical pixel; whether it
+    // had to leave cells without their pictures.
+    void BeginFrame(double scale);
     bool FrameLeftCellsOut() const { return m_leftOut; }
 
-    // The picture of `entryNumber` for a square cell of `side` logical pixels at `scale`
-    // device pixels per logical pixel: from the cache, or decoded now when the paint's
-    // budget allows (the first decode of a paint always does); null when it waits.
-    const Cell* Find(int64_t entryNumber, int side, double scale);
+    // The picture of `entryNumber` for the cell's size at the paint's scale: kept, or made
+    // now when the paint's budget allows (the first of a paint always is); null when it
+    // waits.
+    CellRef Find(int64_t entryNumber);
 
-    // The cell's tooltip (decodes the entry, bounded, without caching it).
+    // The cell's tooltip, from the entry's shared decode.
     QString ToolTip(int64_t entryNumber) const;
     std::optional<uint64_t> GraphicsBytes() const { return m_graphicsBytes; }
 
+    // Pictures made, and the bytes the sheet's pictures hold in the cache of decodes.
     int DecodeCount() const { return m_decodes; }
     qint64 FrameBudgetNanoseconds() const { return m_frameBudget; }
-    qint64 CachedBytes() const { return m_cache.totalCost(); }
+    qint64 CachedBytes() const;
     // A cell's side in device pixels.
     static int DevicePixels(int side, double scale);
 
 private:
-    struct Key {
-        uint64_t Files = 0;
-        int64_t Entry = 0;
-        int Color1 = 0;
-        int Color2 = 0;
-        QRgb Background = 0;
-        int Side = 0;
-        double Scale = 1;
-        friend bool operator==(const Key&, const Key&) = default;
-        friend size_t qHash(const Key& key, size_t seed) noexcept
-        {
-            return qHashMulti(seed, key.Files, key.Entry, key.Color1, key.Color2, key.Background,
-                key.Side, key.Scale);
-        }
-    };
+    render::DecodeCache::DerivedKey Key() const;
 
     const ViewerState& m_state;
+    int m_side = 64;
+    double m_scale = 1;
     render::CodeColours m_colours {};
     std::optional<uint64_t> m_graphicsBytes;
-    QCache<Key, Cell> m_cache { kCacheBytes };
     QElapsedTimer m_clock;
     qint64 m_lastEntryShown = -kBusyIntervalNanoseconds;
     qint64 m_busyUntil = 0;

@@ -68,37 +68,59 @@ int ContactSheetView::RowsPerPage() const
     return std::max(1, viewport()->height() / std::max(1, gridSize().height()));
 }
 
-int64_t ContactSheetView::EntryForKey(int key, int64_t current, int64_t count) const
+// The cursor movement of a navigation key other than Enter.
+QAbstractItemView::CursorAction ContactSheetView::CursorActionOf(int key)
 {
-    if (count <= 0)
-        return -1;
-    const int64_t last = count - 1;
-    const int64_t columns = Columns();
-    const int64_t page = columns * RowsPerPage();
-    current = std::clamp<int64_t>(current, 0, last);
     switch (key) {
     case Qt::Key_Left:
-        return std::max<int64_t>(0, current - 1);
+        return QAbstractItemView::MoveLeft;
     case Qt::Key_Right:
-        return std::min(last, current + 1);
+        return QAbstractItemView::MoveRight;
     case Qt::Key_Up:
-        return current >= columns ? current - columns : current;
+        return QAbstractItemView::MoveUp;
     case Qt::Key_Down:
+        return QAbstractItemView::MoveDown;
+    case Qt::Key_PageUp:
+        return QAbstractItemView::MovePageUp;
+    case Qt::Key_PageDown:
+        return QAbstractItemView::MovePageDown;
+    case Qt::Key_Home:
+        return QAbstractItemView::MoveHome;
+    default:
+        return QAbstractItemView::MoveEnd;
+    }
+}
+
+int64_t ContactSheetView::CurrentEntry() const
+{
+    return std::max(0, currentIndex().row());
+}
+
+QModelIndex ContactSheetView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QAbstractItemModel* m = model();
+    const int count = m != nullptr ? m->rowCount() : 0;
+    if (count <= 0)
+        return {};
+    const int last = count - 1;
+    const int current = std::clamp(currentIndex().row(), 0, last);
+    const int columns = Columns();
+    const int page = columns * RowsPerPage();
+    switch (action) {
+    case MoveDown:
         // From a row above the last, short one: to the last entry when none is below.
         if (current + columns <= last)
-            return current + columns;
-        return current / columns < last / columns ? last : current;
-    case Qt::Key_PageUp:
-        return std::max<int64_t>(0, current - page);
-    case Qt::Key_PageDown:
-        return std::min(last, current + page);
-    case Qt::Key_Home:
-        return 0;
-    case Qt::Key_End:
-        return last;
+            return m->index(current + columns, 0);
+        return m->index(current / columns < last / columns ? last : current, 0);
+    case MovePageUp:
+        return m->index(std::max(0, current - page), 0);
+    case MovePageDown:
+        return m->index(current + page <= last ? current + page : last, 0);
     default:
-        return -1;
+        break;
     }
+    const QModelIndex moved = QListView::moveCursor(action, modifiers);
+    return moved.isValid() ? moved : m->index(current, 0);
 }
 
 bool ContactSheetView::event(QEvent* event)
@@ -123,12 +145,12 @@ void ContactSheetView::keyPressEvent(QKeyEvent* event)
     const int count = model() != nullptr ? model()->rowCount() : 0;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (count > 0)
-            emit EntryActivated(std::clamp<int64_t>(m_current, 0, count - 1));
+            emit EntryActivated(std::min<int64_t>(CurrentEntry(), count - 1));
         return;
     }
-    const int64_t entry = EntryForKey(event->key(), m_current, count);
-    if (entry >= 0)
-        emit EntryChosen(entry);
+    const QModelIndex next = moveCursor(CursorActionOf(event->key()), event->modifiers());
+    if (next.isValid())
+        emit EntryChosen(next.row());
 }
 
 void ContactSheetView::mousePressEvent(QMouseEvent* event)
@@ -160,7 +182,7 @@ void ContactSheetView::mouseReleaseEvent(QMouseEvent* event)
 
 void ContactSheetView::paintEvent(QPaintEvent* event)
 {
-    m_pictures.BeginFrame();
+    m_pictures.BeginFrame(devicePixelRatioF());
     QListView::paintEvent(event);
     ++m_paints;
     if (m_pictures.FrameLeftCellsOut())

@@ -9,8 +9,11 @@ class ContactSheetPictures;
 // to the view's width, all cells of one size. It chooses nothing itself: a click, a double
 // click and the navigation keys only say which entry they lead to, and the window makes it
 // current through the main window; the highlight then follows the main window's current
-// entry. Its keys are its own while it has the focus (Page Up and Page Down move by a
-// screenful here, not through the main window's step keys); typing does not search.
+// entry, which is the one current index of its selection model. The list moves its own
+// cursor (moveCursor) for the keys, except where a contact sheet wants otherwise: Down from
+// the row above a short last row goes to the last entry, and Page Up and Page Down move by
+// exactly one screenful. Its keys are its own while it has the focus (Page Up and Page Down
+// here, not the main window's step keys); typing does not search.
 //
 // A paint that had to leave cells without their pictures (see ContactSheetPictures) says so,
 // and the window has it painted again at its next frame.
@@ -23,10 +26,8 @@ public:
     // Cells per row and whole rows per screenful, as laid out now.
     int Columns() const;
     int RowsPerPage() const;
-    // The entry `key` leads to from `current`, of `count` entries; -1 for another key.
-    int64_t EntryForKey(int key, int64_t current, int64_t count) const;
-    int64_t CurrentEntry() const { return m_current; }
-    void SetCurrentEntry(int64_t entry) { m_current = entry; }
+    // The entry highlighted: the selection model's current one (0 when none is).
+    int64_t CurrentEntry() const;
 
     int PaintCount() const { return m_paints; }
     int CompletePaintCount() const { return m_completePaints; }
@@ -44,10 +45,13 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
+    // The cursor movement of a navigation key other than Enter.
+    static CursorAction CursorActionOf(int key);
+
     ContactSheetPictures& m_pictures;
-    int64_t m_current = 0; // the main window's current entry, which the keys move from
     int m_paints = 0;
     int m_completePaints = 0;
 };
