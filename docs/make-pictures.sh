@@ -26,7 +26,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 # no window) and ends by saving $1 with save_window or save_around; between them it can use
 # show_entry, focus, press and point_into (below). A menu item is chosen by its keys:
 # `focus Spriteglass; press alt+v m` opens the magnifier.
-PICTURES=(screenshot magnifier playback contact-sheet)
+PICTURES=(screenshot magnifier playback contact-sheet folder-dialog)
 
 # The main window as it opens, on entry 0.
 shot_screenshot() {
@@ -70,6 +70,33 @@ shot_contact_sheet() {
     xdotool mousemove $((x + width / 2)) $((y + height + 40))
     settle_events
     save_around "$1" Spriteglass "Contact Sheet"
+}
+
+# The folder dialog on the demo game's folder, reached through a link in the home and typed
+# as "~/Games/RollerCoaster Tycoon" below the Home place (so that no temporary folder's name
+# is in the picture),
+# with the user's folders of the home among the places, the verdict line under the tree and
+# the completions put away.
+shot_folder_dialog() {
+    mkdir -p "$work/home/.config" "$work/home/Games" "$work/home/Desktop" "$work/home/Documents"
+    printf 'XDG_DESKTOP_DIR="$HOME/Desktop"\nXDG_DOCUMENTS_DIR="$HOME/Documents"\n' \
+        >"$work/home/.config/user-dirs.dirs"
+    ln -sfn "$work/demo-install/drive_c/Games/RollerCoaster Tycoon" \
+        "$work/home/Games/RollerCoaster Tycoon"
+    focus Spriteglass
+    press ctrl+o
+    focus "Open Game Folder"
+    # Home, the first of the places, so that the tree shows the home's folders only.
+    point_into "Open Game Folder" -260 -167
+    xdotool click 1
+    settle_events
+    press ctrl+l
+    xdotool type --delay 60 "~/Games/RollerCoaster Tycoon"
+    # A click on the verdict line puts the completions away.
+    point_into "Open Game Folder" -100 171
+    xdotool click 1
+    sleep 1
+    save_window "$1" "Open Game Folder"
 }
 
 # ---- The screen -------------------------------------------------------------------------

@@ -23,18 +23,15 @@ constexpr std::string_view kGraphicsNames[] = { "csg1.dat", "csg1.1" };
 GameFiles OpenDataFolder(const fs::path& data)
 {
     GameFiles files;
-    const std::optional<fs::path> index = FindEntryIgnoringCase(data, kIndexName);
+    const DataFolderFiles found = FindDataFolderFiles(data);
+    const std::optional<fs::path>& index = found.Index;
+    const std::optional<fs::path>& graphics = found.Graphics;
     if (!index) {
         files.Problem = LocateProblem::IndexFileMissing;
         return files;
     }
     files.IndexHostPath = *index;
     files.IndexPath = Utf8Path(*index);
-    std::optional<fs::path> graphics;
-    for (const std::string_view name : kGraphicsNames) {
-        if ((graphics = FindEntryIgnoringCase(data, name)))
-            break;
-    }
     if (!graphics) {
         files.Problem = LocateProblem::GraphicsFileMissing;
         return files;
@@ -45,6 +42,21 @@ GameFiles OpenDataFolder(const fs::path& data)
     files.FilesLoaded = LoadIndexFile(*index, files) && OpenGraphicsFile(*graphics, files);
     return files;
 }
+
+} // namespace
+
+DataFolderFiles FindDataFolderFiles(const fs::path& data)
+{
+    DataFolderFiles files;
+    files.Index = FindEntryIgnoringCase(data, kIndexName);
+    for (const std::string_view name : kGraphicsNames) {
+        if ((files.Graphics = FindEntryIgnoringCase(data, name)))
+            break;
+    }
+    return files;
+}
+
+namespace {
 
 // The Data folders a game folder may keep its files in, in the order they are tried:
 // root/Data, then root/RCTdeluxe_install/Data; those that exist.
@@ -131,11 +143,16 @@ GameFiles OpenGameFolder(const fs::path& root)
     return OpenFirstDataFolder(folders);
 }
 
-GameFiles OpenChosenFolder(const fs::path& folder)
+std::vector<fs::path> ChosenFolderDataFolders(const fs::path& folder)
 {
     std::vector<fs::path> folders { folder };
     AddGameDataFolders(folder, folders);
-    return OpenFirstDataFolder(folders);
+    return folders;
+}
+
+GameFiles OpenChosenFolder(const fs::path& folder)
+{
+    return OpenFirstDataFolder(ChosenFolderDataFolders(folder));
 }
 
 std::optional<std::string> ParseOpenRct2GamePath(std::string_view ini)

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gamedata {
 
@@ -72,6 +73,18 @@ GameFiles OpenGameFolder(const std::filesystem::path& root);
 // an index: IndexFileMissing when none does, GraphicsFileMissing when the
 // graphics file is missing beside it, or the reason a file cannot be read.
 GameFiles OpenChosenFolder(const std::filesystem::path& folder);
+
+// The folders a chosen folder's files are looked for in, in the order OpenChosenFolder tries
+// them: the folder itself, then its Data and RCTdeluxe_install/Data (those that exist).
+std::vector<std::filesystem::path> ChosenFolderDataFolders(const std::filesystem::path& folder);
+
+// The game's two files in one Data folder, as the folder opens them: the index csg1i.dat
+// and the graphics csg1.dat, else csg1.1, matched regardless of case; each when it exists.
+struct DataFolderFiles {
+    std::optional<std::filesystem::path> Index;
+    std::optional<std::filesystem::path> Graphics;
+};
+DataFolderFiles FindDataFolderFiles(const std::filesystem::path& data);
 
 // A host path as UTF-8 text, to be shown. It never fails: on Windows, where names may hold
 // unpaired UTF-16 surrogates, each of those becomes U+FFFD; elsewhere the name's bytes are

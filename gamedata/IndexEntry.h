@@ -30,6 +30,40 @@ inline constexpr uint16_t kFlagsPlainAlt = 17;
 inline constexpr uint16_t kFlagsRunLength = 5;
 inline constexpr uint16_t kFlagsRunLengthAlt = 21;
 inline constexpr uint16_t kFlagsPalette = 8;
+// What an entry's Flags make of it (exact values; nothing else is acted on).
+enum class EntryKind {
+    Nothing, // any other Flags value: nothing is drawn or logged
+    Plain, // Flags 1, 17
+    RunLength, // Flags 5, 21
+    Palette, // Flags 8: a palette log line, nothing drawn
+};
+
+constexpr EntryKind KindOfEntry(uint16_t flags)
+{
+    switch (flags) {
+    case kFlagsPlain:
+    case kFlagsPlainAlt:
+        return EntryKind::Plain;
+    case kFlagsRunLength:
+    case kFlagsRunLengthAlt:
+        return EntryKind::RunLength;
+    case kFlagsPalette:
+        return EntryKind::Palette;
+    default:
+        return EntryKind::Nothing;
+    }
+}
+
+// Whether the entry's image starts at or past the end of a graphics file of
+// `graphicsBytes` bytes: it cannot belong to that file. Palettes and entries that draw
+// nothing are never past the end.
+constexpr bool StartsPastEnd(const TIndexEntry& entry, uint64_t graphicsBytes)
+{
+    const EntryKind kind = KindOfEntry(entry.Flags);
+    return (kind == EntryKind::Plain || kind == EntryKind::RunLength)
+        && entry.StartAddress >= graphicsBytes;
+}
+
 using IndexRecordBytes = std::array<uint8_t, kIndexRecordSize>;
 
 // The record's bytes as the index file stores them (the two unused bytes are zero).

@@ -265,7 +265,15 @@ std::vector<fs::path> CandidatePrefixes(const WineEnvironment& env)
     return prefixes.Take();
 }
 
-void ForEachWineGameFolder(const WineEnvironment& env, const GameFolderVisitor& tryFolder)
+std::string ShownBelowHome(const fs::path& path, const std::string& home)
+{
+    const std::string text = path.string();
+    if (!home.empty() && (text == home || text.starts_with(home + "/")))
+        return "~" + text.substr(home.size());
+    return text;
+}
+
+void ForEachFoundGameFolder(const WineEnvironment& env, const FoundGameFolderVisitor& tryFolder)
 {
     // The releases' default folders on Windows, inside one prefix: those that exist.
     const auto tryDefaultFolders = [&](const fs::path& prefix) {
@@ -275,7 +283,7 @@ void ForEachWineGameFolder(const WineEnvironment& env, const GameFolderVisitor& 
                                                                     : "C:\\Program Files";
             const std::optional<fs::path> found = MapWindowsPath(
                 prefix, std::string(base) + "\\" + std::string(folder.Below), env.Root);
-            if (found && tryFolder(*found))
+            if (found && tryFolder(*found, "Wine prefix " + ShownBelowHome(prefix, env.Home)))
                 return true;
         }
         return false;
@@ -290,7 +298,8 @@ void ForEachWineGameFolder(const WineEnvironment& env, const GameFolderVisitor& 
 
     // 1. The Steam release, in every Steam library, started under Proton or not.
     for (const fs::path& library : SteamLibrariesOf(user)) {
-        if (tryFolder(library / "steamapps" / "common" / std::string(kSteamGameFolder)))
+        if (tryFolder(library / "steamapps" / "common" / std::string(kSteamGameFolder),
+                "Steam library on " + ShownBelowHome(library, env.Home)))
             return;
     }
 
@@ -310,7 +319,7 @@ void ForEachWineGameFolder(const WineEnvironment& env, const GameFolderVisitor& 
         [](const HeroicGogInstall& install) { return install.AppName == kGameGogId; });
     for (const HeroicGogInstall& install : installs) {
         const std::optional<fs::path> folder = LauncherPath(install.InstallPath, user.home);
-        if (folder && tryFolder(*folder))
+        if (folder && tryFolder(*folder, "GOG via Heroic"))
             return;
     }
 
@@ -326,9 +335,15 @@ void ForEachWineGameFolder(const WineEnvironment& env, const GameFolderVisitor& 
         if (const std::optional<std::string> path = ParseOpenRct2GamePath(*ini)) {
             const fs::path folder(*path);
             if (folder.is_absolute())
-                tryFolder(folder);
+                tryFolder(folder, "OpenRCT2's rct1_path");
         }
     }
+}
+
+void ForEachWineGameFolder(const WineEnvironment& env, const GameFolderVisitor& tryFolder)
+{
+    ForEachFoundGameFolder(env,
+        [&tryFolder](const fs::path& folder, const std::string&) { return tryFolder(folder); });
 }
 
 const WineRegistryKey* FindMachineKey(const WineRegistry& registry, std::string_view keyPath)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,6 +71,16 @@ std::vector<std::filesystem::path> CandidatePrefixes(const WineEnvironment& env)
 // A file that cannot be read or does not parse is skipped, a relative or empty path is
 // passed over; folders are handed over whether they exist or not.
 void ForEachWineGameFolder(const WineEnvironment& env, const GameFolderVisitor& tryFolder);
+
+// The same folders in the same order, each with where it was found, to be shown: "Steam
+// library on /mnt/games", "GOG via Heroic", "Wine prefix ~/.wine" (the home as "~"),
+// "OpenRCT2's rct1_path".
+using FoundGameFolderVisitor
+    = std::function<bool(const std::filesystem::path& folder, const std::string& foundBy)>;
+void ForEachFoundGameFolder(const WineEnvironment& env, const FoundGameFolderVisitor& tryFolder);
+
+// `path` with the home folder `home` written as "~".
+std::string ShownBelowHome(const std::filesystem::path& path, const std::string& home);
 
 // The key as a 32-bit program sees it in `registry` (`keyPath` as Windows writes it,
 // "\Software\Vendor\Product"), or null when it is not there.

@@ -48,7 +48,7 @@ IndexSummary SummariseIndex(
             ++summary.Nothing;
             continue;
         }
-        if (graphicsBytes && entry.StartAddress >= *graphicsBytes)
+        if (graphicsBytes && gamedata::StartsPastEnd(entry, *graphicsBytes))
             ++summary.ImagesPastEnd;
     }
     return summary;
@@ -70,16 +70,6 @@ std::string IndexSummaryText(const IndexSummary& s)
             + std::to_string(kCompleteReleaseGraphicsMegabytes) + " MB).";
     }
     return text;
-}
-
-std::string GroupDigits(int64_t number)
-{
-    const uint64_t magnitude
-        = number < 0 ? 0 - static_cast<uint64_t>(number) : static_cast<uint64_t>(number);
-    std::string digits = std::to_string(magnitude);
-    for (auto at = static_cast<ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(static_cast<size_t>(at), ",");
-    return number < 0 ? "-" + digits : digits;
 }
 
 } // namespace render

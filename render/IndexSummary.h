@@ -1,5 +1,6 @@
 #pragma once
 
+#include <NumberText.h>
 #include <SpriteIndex.h>
 #include <cstdint>
 #include <optional>
@@ -34,7 +35,7 @@ IndexSummary SummariseIndex(
 std::string IndexSummaryText(const IndexSummary& summary);
 
 // 69917 as "69,917".
-std::string GroupDigits(int64_t number);
+using gamedata::GroupDigits;
 
 // The complete release's index, for the line above: how many entries it has, and about how
 // large its graphics file is.

@@ -29,29 +29,9 @@ inline constexpr int kMaxRunsPerRow = 256;
 // paints at or beyond this column of its image, whatever the entry's Width says.
 inline constexpr int kRunLengthColumnEnd = 255 + 127;
 
-// What an entry's Flags make of it (exact values; nothing else is acted on).
-enum class EntryKind {
-    Nothing, // any other Flags value: nothing is drawn or logged
-    Plain, // Flags 1, 17
-    RunLength, // Flags 5, 21
-    Palette, // Flags 8: a palette log line, nothing drawn
-};
-
-constexpr EntryKind KindOfEntry(uint16_t flags)
-{
-    switch (flags) {
-    case gamedata::kFlagsPlain:
-    case gamedata::kFlagsPlainAlt:
-        return EntryKind::Plain;
-    case gamedata::kFlagsRunLength:
-    case gamedata::kFlagsRunLengthAlt:
-        return EntryKind::RunLength;
-    case gamedata::kFlagsPalette:
-        return EntryKind::Palette;
-    default:
-        return EntryKind::Nothing;
-    }
-}
+// What an entry's Flags make of it: gamedata's, shared with the folder's verdict.
+using gamedata::EntryKind;
+using gamedata::KindOfEntry;
 
 // Centres the hot spot, then pulls the image inside the view: left and top edges first,
 // then right and bottom, so an image larger than the view meets its right and bottom edges.

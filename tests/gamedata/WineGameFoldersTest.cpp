@@ -3,6 +3,7 @@
 // OpenRCT2's settings, each laid out in a temporary home as the program lays it out.
 #include <GameFiles.h>
 #include <GameFolders.h>
+#include <GameInstallations.h>
 #include <LauncherConfigs.h>
 #include <SpecialFiles.h>
 #include <TempDir.h>
@@ -231,6 +232,35 @@ TEST(WineGameFolders, ABrokenCandidateDoesNotHideALaterOne)
     const GameFiles files = h.Locate();
     ASSERT_TRUE(files.FilesLoaded) << ProblemMessage(files.Problem, files.ProblemDetail);
     EXPECT_EQ(files.IndexStream.Size(), 48u);
+}
+
+// Every installation, not only the first, each named by where it was found; folders the
+// search hands over that hold no game are left out, and a folder reached twice is listed
+// once.
+TEST(WineGameFolders, EveryInstallationAndWhereItWasFound)
+{
+    Home h;
+    h.dir.Write("home/.wine/system.reg",
+        "WINE REGISTRY Version 2\n#arch=win32\n\n"
+        "[Software\\\\Fish Technology Group\\\\RollerCoaster Tycoon Setup] 1\n"
+        "\"SetupPath\"=\"C:\\\\Keyed\"\n\"Path\"=\"C:\\\\Keyed\"\n");
+    h.WriteGame("home/.wine/drive_c/Keyed", 1);
+    for (const size_t i : { 1, 3, 6, 9 })
+        h.WriteGame(h.folders[i], 1);
+    h.dir.Write(h.folders[7] + "/Data/csg1i.dat", std::vector<uint8_t>(16, 1)); // index only
+    const std::vector<GameInstallation> found = FindGameInstallations(h.Env());
+    std::vector<std::pair<fs::path, std::string>> got;
+    for (const GameInstallation& install : found)
+        got.emplace_back(Resolved(install.Folder), install.FoundBy);
+    const std::vector<std::pair<fs::path, std::string>> want = {
+        { Resolved(h.home / ".wine/drive_c/Keyed"), "Registry key in Wine prefix ~/.wine" },
+        { Resolved(h.dir.Path() / h.folders[1]),
+            "Steam library on " + (h.dir.Path() / "SecondDrive/SteamLibrary").string() },
+        { Resolved(h.dir.Path() / h.folders[3]), "GOG via Heroic" },
+        { Resolved(h.dir.Path() / h.folders[6]), "Wine prefix ~/.wine" },
+        { Resolved(h.dir.Path() / h.folders[9]), "OpenRCT2's rct1_path" },
+    };
+    EXPECT_EQ(got, want);
 }
 
 TEST(WineGameFolders, NothingAnywhereGivesTheKeysMessage)

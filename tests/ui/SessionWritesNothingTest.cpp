@@ -338,6 +338,20 @@ int main(int argc, char** argv)
         fs::create_directories(home / folder);
     fs::create_directories(runtime);
     fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    // The desktop's lists of places, which the folder dialog reads; they are below the
+    // home, so the session is seen to leave them as they are.
+    fs::create_directories(home / "Desktop");
+    fs::create_directories(home / ".config/gtk-3.0");
+    const auto write = [](const fs::path& file, const std::string& text) {
+        QFile out(Text(file));
+        if (!out.open(QIODevice::WriteOnly) || out.write(text.data(), qint64(text.size())) < 0)
+            qFatal("cannot write %s", qPrintable(out.fileName()));
+    };
+    write(home / ".config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n");
+    write(home / ".config/gtk-3.0/bookmarks", "file://" + (home / "Desktop").string() + "\n");
+    write(home / ".local/share/user-places.xbel",
+        "<xbel><bookmark href=\"file://" + home.string()
+            + "\"><title>Home</title></bookmark></xbel>");
     qputenv("HOME", QFile::encodeName(Text(home)));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(Text(home / ".config")));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(Text(home / ".cache")));

@@ -107,6 +107,12 @@ QList<Row> MakeRows()
         // Windows has the shell's own folder picker, with its own keys.
         key(Window::FolderDialog, Command::FolderDialogShowHidden, { K(Qt::CTRL | Qt::Key_H) },
             "show or hide the hidden folders (the \"Show hidden folders\" check box, Alt+H)"),
+        key(Window::FolderDialog, Command::FolderDialogUp, { K(Qt::ALT | Qt::Key_Up) },
+            "the parent folder (as the Up button does)"),
+        described(Window::FolderDialog, "Backspace", "in the folder tree, the parent folder"),
+        key(Window::FolderDialog, Command::FolderDialogPath, { K(Qt::CTRL | Qt::Key_L) },
+            "the path field, its text selected"),
+        described(Window::FolderDialog, "Tab", "in the path field, takes the completion shown"),
         described(Window::FolderDialog, "Enter", "chooses the folder the path field holds"),
         described(Window::FolderDialog, "Esc", "closes the dialog, choosing nothing"),
 #endif

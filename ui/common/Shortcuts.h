@@ -46,6 +46,8 @@ enum class Command {
     MagnifierFrameForward,
     // The folder dialog (the program's own, where the platform has no picker it uses).
     FolderDialogShowHidden,
+    FolderDialogUp,
+    FolderDialogPath,
 };
 
 struct Row {

@@ -2,10 +2,13 @@
 // QFileDialog would show the same picker but save its own state in the user's QtProject
 // settings (the registry) when it goes.
 #include "folders/FolderChooser.h"
+#include "folders/FolderNames.h"
 
+#include <FolderVerdict.h>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QWidget>
+#include <filesystem>
 #include <shobjidl.h>
 #include <windows.h>
 
@@ -133,11 +136,26 @@ QString ChooseFolder(QWidget* parent, const QString& title, const QString& start
 {
     const ComApartment apartment;
     const Answer answer = ShowPicker(OwnerWindow(parent), title, startFolder);
-    if (FAILED(answer.Result)) {
-        QMessageBox box(QMessageBox::Information, QStringLiteral("Information"),
-            QStringLiteral("Could not show the folder dialog (%1).").arg(SystemText(answer.Result)),
-            QMessageBox::Ok, parent);
+    const auto inform = [parent](const QString& text) {
+        QMessageBox box(
+            QMessageBox::Information, QStringLiteral("Information"), text, QMessageBox::Ok, parent);
         box.exec();
+    };
+    if (FAILED(answer.Result)) {
+        inform(QStringLiteral("Could not show the folder dialog (%1).")
+                   .arg(SystemText(answer.Result)));
+        return {};
     }
-    return answer.Folder;
+    // A name that is not text is the window's to refuse, in its own words.
+    if (answer.Folder.isEmpty() || !FolderNameProblem(answer.Folder).isEmpty())
+        return answer.Folder;
+    // The shell's picker takes any folder: one without the game's files is reported here,
+    // naming it and what it lacks, and nothing is opened.
+    const gamedata::FolderVerdict verdict
+        = gamedata::JudgeFolder(std::filesystem::path(answer.Folder.toStdWString()));
+    if (verdict.HoldsGame())
+        return answer.Folder;
+    inform(QStringLiteral("Could not open \"%1\": %2 - cannot load graphics files.")
+               .arg(answer.Folder, QString::fromStdString(gamedata::VerdictText(verdict))));
+    return {};
 }

@@ -1,72 +1,53 @@
 #include "folders/FolderDialog.h"
 
 #include "common/Shortcuts.h"
+#include "folders/FolderPathCompleter.h"
+#include "folders/FolderPathText.h"
+#include "folders/FolderPlaces.h"
+#include "folders/GameFolderMarks.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
-#include <QStorageInfo>
 #include <QStyle>
+#include <QToolButton>
 #include <QTreeView>
+#include <ShownPath.h>
+
+using folderplaces::kFolderRole;
 
 namespace {
 
-constexpr int kRootRole = Qt::UserRole; // a place's folder
-
-// Whether any folder on the way to `path` (itself included) is hidden: its name starts
-// with a dot.
-bool GoesThroughHidden(const QString& path)
+// The folder as the user would write it: a Wine prefix's drive links and ".." resolved.
+QString Shown(const QString& folder)
 {
-    for (const QString& part : path.split(u'/', Qt::SkipEmptyParts)) {
-        if (part.startsWith(u'.') && part != u"." && part != u"..")
-            return true;
-    }
-    return false;
-}
-
-bool IsBelow(const QString& path, const QString& root)
-{
-    if (root == QDir::rootPath())
-        return path.startsWith(root);
-    return path == root || path.startsWith(root + u'/');
-}
-
-// The mounted volumes a user keeps files on: folders on block devices, not the system's own
-// mounts (the root, /boot), the read-only images that packages come in or single files
-// mounted into a container.
-QList<QStorageInfo> UserVolumes()
-{
-    QList<QStorageInfo> volumes;
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        const QString root = volume.rootPath();
-        if (!volume.isValid() || !volume.isReady() || volume.isRoot()
-            || !volume.device().startsWith("/dev/") || volume.fileSystemType() == "squashfs"
-            || IsBelow(root, QStringLiteral("/boot")) || !QFileInfo(root).isDir())
-            continue;
-        volumes << volume;
-    }
-    return volumes;
+    const std::filesystem::path shown
+        = gamedata::ShownPath(QFile::encodeName(QDir(folder).absolutePath()).toStdString());
+    return QFile::decodeName(QByteArray::fromStdString(shown.native()));
 }
 
 } // namespace
 
 FolderDialog::FolderDialog(QWidget* parent, const QString& title, const QString& startFolder)
     : QDialog(parent)
+    , m_checks(this)
+    , m_placeSearch(this)
 {
     setObjectName(QStringLiteral("FolderDialog"));
     setWindowTitle(title);
     setSizeGripEnabled(true);
-    resize(600, 400);
+    resize(640, 440);
 
     m_model = new QFileSystemModel(this);
     m_model->setObjectName(QStringLiteral("FolderModel"));
@@ -74,57 +55,11 @@ FolderDialog::FolderDialog(QWidget* parent, const QString& title, const QString&
     m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     m_model->setRootPath(QDir::rootPath());
 
-    PathEdit = new QLineEdit(this);
-    PathEdit->setObjectName(QStringLiteral("FolderPath"));
-    PathEdit->setAccessibleName(QStringLiteral("Folder"));
-    auto* completer = new QCompleter(m_model, this);
-    completer->setObjectName(QStringLiteral("FolderPathCompleter"));
-    PathEdit->setCompleter(completer);
-    auto* pathLabel = new QLabel(QStringLiteral("&Folder:"), this);
-    pathLabel->setObjectName(QStringLiteral("FolderPathLabel"));
-    pathLabel->setBuddy(PathEdit);
+    BuildLayout();
+    AddShortcuts();
+    folderplaces::AddHomeAndFileSystem(Places);
+    FindPlaces();
 
-    Places = new QListWidget(this);
-    Places->setObjectName(QStringLiteral("Places"));
-    Places->setAccessibleName(QStringLiteral("Places"));
-    Folders = new QTreeView(this);
-    Folders->setObjectName(QStringLiteral("Folders"));
-    Folders->setAccessibleName(QStringLiteral("Folders"));
-    Folders->setModel(m_model);
-    for (int column = 1; column < m_model->columnCount(); ++column)
-        Folders->hideColumn(column);
-    Folders->setHeaderHidden(true);
-    Folders->setSortingEnabled(true);
-    Folders->sortByColumn(0, Qt::AscendingOrder);
-    auto* splitter = new QSplitter(this);
-    splitter->setObjectName(QStringLiteral("FolderSplitter"));
-    splitter->addWidget(Places);
-    splitter->addWidget(Folders);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({ 150, 450 });
-
-    ShowHidden = new QCheckBox(QStringLiteral("Show &hidden folders"), this);
-    ShowHidden->setObjectName(QStringLiteral("ShowHiddenFolders"));
-    QShortcut* hiddenShortcut = shortcuts::Add(this, shortcuts::Command::FolderDialogShowHidden);
-    hiddenShortcut->setObjectName(QStringLiteral("ShowHiddenFoldersShortcut"));
-    Buttons = new QDialogButtonBox(QDialogButtonBox::Open | QDialogButtonBox::Cancel, this);
-    Buttons->setObjectName(QStringLiteral("FolderButtons"));
-    Buttons->button(QDialogButtonBox::Open)->setObjectName(QStringLiteral("OpenFolder"));
-    Buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelFolder"));
-
-    auto* pathRow = new QHBoxLayout;
-    pathRow->addWidget(pathLabel);
-    pathRow->addWidget(PathEdit, 1);
-    auto* buttonRow = new QHBoxLayout;
-    buttonRow->addWidget(ShowHidden);
-    buttonRow->addStretch(1);
-    buttonRow->addWidget(Buttons);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(pathRow);
-    layout->addWidget(splitter, 1);
-    layout->addLayout(buttonRow);
-
-    AddPlaces();
     connect(Places, &QListWidget::itemActivated, this, &FolderDialog::PlaceChosen);
     connect(Places, &QListWidget::itemClicked, this, &FolderDialog::PlaceChosen);
     connect(Folders->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -147,29 +82,130 @@ FolderDialog::FolderDialog(QWidget* parent, const QString& title, const QString&
     // list takes the key, and the dialog's default button would not see it).
     connect(PathEdit, &QLineEdit::returnPressed, this, [this] {
         if (Buttons->button(QDialogButtonBox::Open)->isEnabled())
-            accept();
+            TryOpen();
     });
     connect(ShowHidden, &QCheckBox::toggled, this, &FolderDialog::SetHiddenShown);
-    connect(hiddenShortcut, &QShortcut::activated, ShowHidden, &QCheckBox::toggle);
-    connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(UpButton, &QToolButton::clicked, this, &FolderDialog::GoUp);
+    connect(Buttons, &QDialogButtonBox::accepted, this, &FolderDialog::TryOpen);
     connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    ShowFolder(startFolder.isEmpty() ? QDir::homePath() : startFolder);
+    ShowFolder(startFolder.isEmpty() ? QDir::homePath() : Shown(startFolder));
     PathEdit->setFocus();
     PathEdit->selectAll();
 }
 
-void FolderDialog::AddPlaces()
+void FolderDialog::BuildLayout()
 {
-    const auto add = [this](const QString& name, const QString& root, QStyle::StandardPixmap icon) {
-        auto* item = new QListWidgetItem(style()->standardIcon(icon), name, Places);
-        item->setData(kRootRole, root);
-        item->setToolTip(QDir::toNativeSeparators(root));
+    PathEdit = new QLineEdit(this);
+    PathEdit->setObjectName(QStringLiteral("FolderPath"));
+    PathEdit->setAccessibleName(QStringLiteral("Folder"));
+    m_completer = new FolderPathCompleter(m_model, PathEdit, [this] { return m_base; });
+    PathEdit->setCompleter(m_completer);
+    auto* pathLabel = new QLabel(QStringLiteral("&Folder:"), this);
+    pathLabel->setObjectName(QStringLiteral("FolderPathLabel"));
+    pathLabel->setBuddy(PathEdit);
+    UpButton = new QToolButton(this);
+    UpButton->setObjectName(QStringLiteral("FolderUp"));
+    UpButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
+    UpButton->setAccessibleName(QStringLiteral("Up"));
+    UpButton->setToolTip(QStringLiteral("Up to the parent folder (Alt+Up)"));
+
+    Places = new QListWidget(this);
+    Places->setObjectName(QStringLiteral("Places"));
+    Places->setAccessibleName(QStringLiteral("Places"));
+    Folders = new QTreeView(this);
+    Folders->setObjectName(QStringLiteral("Folders"));
+    Folders->setAccessibleName(QStringLiteral("Folders"));
+    Folders->setModel(m_model);
+    for (int column = 1; column < m_model->columnCount(); ++column)
+        Folders->hideColumn(column);
+    Folders->setHeaderHidden(true);
+    Folders->setUniformRowHeights(true); // only the rows painted are looked at
+    Folders->setSortingEnabled(true);
+    Folders->sortByColumn(0, Qt::AscendingOrder);
+    Folders->installEventFilter(this);
+    m_marks = new GameFolderMarks(m_model, Folders);
+    Folders->setItemDelegate(m_marks);
+    auto* splitter = new QSplitter(this);
+    splitter->setObjectName(QStringLiteral("FolderSplitter"));
+    splitter->addWidget(Places);
+    splitter->addWidget(Folders);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({ 190, 450 });
+
+    Verdict = new QLabel(this);
+    Verdict->setObjectName(QStringLiteral("FolderVerdict"));
+    Verdict->setAccessibleName(QStringLiteral("What the folder holds"));
+    Verdict->setWordWrap(true);
+    Verdict->setTextFormat(Qt::PlainText);
+    Verdict->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    ShowHidden = new QCheckBox(QStringLiteral("Show &hidden folders"), this);
+    ShowHidden->setObjectName(QStringLiteral("ShowHiddenFolders"));
+    Buttons = new QDialogButtonBox(QDialogButtonBox::Open | QDialogButtonBox::Cancel, this);
+    Buttons->setObjectName(QStringLiteral("FolderButtons"));
+    Buttons->button(QDialogButtonBox::Open)->setObjectName(QStringLiteral("OpenFolder"));
+    Buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelFolder"));
+
+    auto* pathRow = new QHBoxLayout;
+    pathRow->addWidget(pathLabel);
+    pathRow->addWidget(PathEdit, 1);
+    pathRow->addWidget(UpButton);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addWidget(ShowHidden);
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(Buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(pathRow);
+    layout->addWidget(splitter, 1);
+    layout->addWidget(Verdict);
+    layout->addLayout(buttonRow);
+}
+
+void FolderDialog::AddShortcuts()
+{
+    using shortcuts::Command;
+    const auto add = [this](const char* name, Command command, auto action) {
+        QShortcut* shortcut = shortcuts::Add(this, command, action);
+        shortcut->setObjectName(QString::fromLatin1(name));
     };
-    add(QStringLiteral("Home"), QDir::homePath(), QStyle::SP_DirHomeIcon);
-    add(QStringLiteral("File System"), QDir::rootPath(), QStyle::SP_DriveHDIcon);
-    for (const QStorageInfo& volume : UserVolumes())
-        add(volume.displayName(), volume.rootPath(), QStyle::SP_DriveHDIcon);
+    add("ShowHiddenFoldersShortcut", Command::FolderDialogShowHidden,
+        [this] { ShowHidden->toggle(); });
+    add("FolderUpShortcut", Command::FolderDialogUp, [this] { GoUp(); });
+    add("FolderPathShortcut", Command::FolderDialogPath, [this] {
+        PathEdit->setFocus(Qt::ShortcutFocusReason);
+        PathEdit->selectAll();
+    });
+}
+
+// Backspace in the tree goes up, as in the desktops' file managers.
+bool FolderDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Folders && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace
+        && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        GoUp();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// The places besides Home and File System are looked for away from the GUI thread: the
+// desktop's first, then the game's (which reads launchers' files and registries).
+void FolderDialog::FindPlaces()
+{
+    using namespace folderplaces;
+    m_placeSearch.Run<FoundPlaces>(FindDesktopPlaces, [this](FoundPlaces places) {
+        AddSection(Places, Section::UserFolders, places.UserFolders);
+        AddSection(Places, Section::Bookmarks, places.Bookmarks);
+        AddSection(Places, Section::Volumes, places.Volumes);
+    });
+    m_placeSearch.Run<std::vector<FoundPlace>>(
+        FindGameFolders, [this](std::vector<FoundPlace> games) {
+            AddSection(Places, Section::GameFolders, games);
+            for (const FoundPlace& game : games)
+                m_marks->Learn(game.Folder, true);
+        });
 }
 
 // The place a folder is shown under: the innermost place it lies in.
@@ -177,8 +213,8 @@ QString FolderDialog::PlaceOf(const QString& folder) const
 {
     QString best = QDir::rootPath();
     for (int row = 0; row < Places->count(); ++row) {
-        const QString root = Places->item(row)->data(kRootRole).toString();
-        if (IsBelow(folder, root) && root.size() > best.size())
+        const QString root = Places->item(row)->data(kFolderRole).toString();
+        if (!root.isEmpty() && IsBelow(folder, root) && root.size() > best.size())
             best = root;
     }
     return best;
@@ -191,9 +227,10 @@ void FolderDialog::OpenPlace(const QString& root)
         Folders->setRootIndex(m_model->index(root));
     }
     for (int row = 0; row < Places->count(); ++row) {
-        if (Places->item(row)->data(kRootRole).toString() == root) {
+        if (Places->item(row)->data(kFolderRole).toString() == root) {
             const QSignalBlocker blocker(Places);
             Places->setCurrentRow(row);
+            return;
         }
     }
 }
@@ -201,13 +238,17 @@ void FolderDialog::OpenPlace(const QString& root)
 // A place picked from the list is itself the folder chosen, until another is picked.
 void FolderDialog::PlaceChosen(QListWidgetItem* item)
 {
-    const QString root = item->data(kRootRole).toString();
+    const QString root = item->data(kFolderRole).toString();
+    if (root.isEmpty())
+        return; // a section's heading
     OpenPlace(root);
     m_wanted.clear();
+    m_base = root;
     m_showingSelection = true;
     Folders->setCurrentIndex({});
     m_showingSelection = false;
     PathEdit->setText(QDir::toNativeSeparators(root));
+    Judge(root);
 }
 
 void FolderDialog::ShowFolder(const QString& folder)
@@ -216,23 +257,19 @@ void FolderDialog::ShowFolder(const QString& folder)
     if (GoesThroughHidden(path))
         ShowHidden->setChecked(true);
     OpenPlace(PlaceOf(path));
+    m_base = path;
     SelectInTree(path);
     PathEdit->setText(QDir::toNativeSeparators(path));
+    Judge(path);
 }
 
-// A path typed that names a folder is selected in the tree, as it is being typed; the
-// field keeps what was typed.
-void FolderDialog::PathEdited(const QString& text)
+void FolderDialog::GoUp()
 {
-    const QString path = ResolvedPath(text);
-    m_wanted.clear();
-    if (path.isEmpty() || !QFileInfo(path).isDir())
-        return;
-    if (GoesThroughHidden(path))
-        ShowHidden->setChecked(true);
-    if (!IsBelow(path, m_placeRoot))
-        OpenPlace(PlaceOf(path));
-    SelectInTree(path);
+    const QString current = ResolvedPath(PathEdit->text());
+    const QString folder = current.isEmpty() ? m_base : current;
+    if (folder == QDir::rootPath())
+        return; // nothing above
+    ShowFolder(QFileInfo(folder).absolutePath());
 }
 
 void FolderDialog::SelectInTree(const QString& folder)
@@ -242,7 +279,7 @@ void FolderDialog::SelectInTree(const QString& folder)
 }
 
 // Selects the folder wanted once the tree holds it (a hidden one only after the filter
-// change has been applied).
+// change has been applied), its parents expanded.
 void FolderDialog::SelectWanted()
 {
     if (m_wanted.isEmpty())
@@ -263,8 +300,14 @@ void FolderDialog::FolderSelected()
         return;
     m_wanted.clear(); // the user's pick wins
     const QModelIndex index = Folders->currentIndex();
-    if (index.isValid())
-        PathEdit->setText(QDir::toNativeSeparators(m_model->filePath(index)));
+    if (!index.isValid())
+        return;
+    QString folder = m_model->filePath(index);
+    if (folder.contains(QStringLiteral("/dosdevices/")))
+        folder = Shown(folder);
+    m_base = folder;
+    PathEdit->setText(QDir::toNativeSeparators(folder));
+    Judge(folder);
 }
 
 void FolderDialog::SetHiddenShown(bool shown)
@@ -273,18 +316,9 @@ void FolderDialog::SetHiddenShown(bool shown)
     m_model->setFilter(shown ? filter | QDir::Hidden : filter);
 }
 
-// The path a text names: "~" is the home folder, and a relative path is taken from the
-// place shown.
 QString FolderDialog::ResolvedPath(const QString& text) const
 {
-    if (text.trimmed().isEmpty())
-        return {};
-    QString path = QDir::fromNativeSeparators(text);
-    if (path == u"~" || path.startsWith(u"~/"))
-        path = QDir::homePath() + path.mid(1);
-    else if (QDir::isRelativePath(path))
-        path = m_placeRoot + u'/' + path;
-    return QDir::cleanPath(path);
+    return QDir::cleanPath(FolderPathCompleter::Resolve(text, m_base));
 }
 
 QString FolderDialog::SelectedFolder() const

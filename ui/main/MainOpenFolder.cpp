@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QToolButton>
 #include <QUrl>
+#include <ShownPath.h>
 #include <filesystem>
 
 namespace {
@@ -144,7 +145,10 @@ void TMainForm::StartOver()
 void TMainForm::ShowOpenFiles()
 {
     const auto text = [this](const char* what, const std::filesystem::path& path) {
-        QString shown = FilesLoaded() ? PathText(path) : QStringLiteral("not loaded");
+        // As a user would write it (a Wine prefix's drive links and ".." resolved); the
+        // files stay open by the names they were opened by.
+        QString shown
+            = FilesLoaded() ? PathText(gamedata::ShownPath(path)) : QStringLiteral("not loaded");
         // An ampersand in a menu item marks its key; the path's own are shown as they are.
         return QString::fromLatin1(what) + shown.replace(u'&', QStringLiteral("&&"));
     };
