@@ -90,11 +90,17 @@ shot_folder_dialog() {
     point_into "Open Game Folder" -260 -167
     xdotool click 1
     settle_events
-    press ctrl+l
-    xdotool type --delay 60 "~/Games/RollerCoaster Tycoon"
-    # A click on the verdict line puts the completions away.
-    point_into "Open Game Folder" -100 171
+    # Into the tree (below its rows), then to Games by typing its name, open it and go down
+    # to the game's folder: the path field and the verdict follow the tree, and no completion
+    # pops up.
+    point_into "Open Game Folder" 100 -20
     xdotool click 1
+    settle_events
+    xdotool type --delay 60 "Games"
+    press Right
+    settle_events
+    press Down
+    settle_events
     sleep 1
     save_window "$1" "Open Game Folder"
 }
@@ -318,7 +324,11 @@ main() {
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" --target spriteglass make-demo-install
 
-    work=$(mktemp -d)
+    # A fixed folder, not a fresh temporary name: the folder dialog's picture shows the paths
+    # under it, and two runs must give the same bytes.
+    work=/tmp/spriteglass-pictures
+    rm -rf "$work"
+    mkdir -p "$work"
     trap cleanup EXIT
     trap 'exit 130' INT TERM
     mkdir -p "$work/home" "$work/runtime"
