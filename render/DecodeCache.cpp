@@ -30,7 +30,19 @@ DecodeCache::Image DecodeCache::Decode(uint64_t files, int64_t entry,
     const Key key { files, entry };
     if (const auto found = m_entries.find(key); found != m_entries.end()) {
         Touch(found->second);
-        return found->second->Decode;
+        Kept& kept = *found->second;
+        if (!kept.Decode) {
+            // Its pictures stayed when its decode went (see Trim): decoded again beside them.
+            ++m_decodes;
+            kept.Decode = std::make_shared<const WholeImage>(DecodeWholeImage(record, graphics));
+            const size_t bytes = BytesOf(*kept.Decode);
+            kept.Bytes += bytes;
+            m_bytes += bytes;
+            Image image = kept.Decode;
+            Trim(found->second);
+            return image;
+        }
+        return kept.Decode;
     }
     ++m_decodes;
     auto image = std::make_shared<const WholeImage>(DecodeWholeImage(record, graphics));
@@ -93,15 +105,20 @@ void DecodeCache::KeepDerived(uint64_t files, int64_t entry, const DerivedKey& k
 
 void DecodeCache::ForgetDerived(uint64_t kind)
 {
-    for (Kept& kept : m_order) {
-        std::erase_if(kept.Pictures, [&](const Derived& derived) {
+    for (auto kept = m_order.begin(); kept != m_order.end();) {
+        std::erase_if(kept->Pictures, [&](const Derived& derived) {
             if (derived.Key[0] != kind)
                 return false;
             const size_t bytes = derived.Picture->MemoryBytes();
-            kept.Bytes -= bytes;
+            kept->Bytes -= bytes;
             m_bytes -= bytes;
             return true;
         });
+        // An entry whose decode went before its pictures holds nothing now.
+        const auto next = std::next(kept);
+        if (!kept->Decode && kept->Pictures.empty())
+            Drop(kept);
+        kept = next;
     }
 }
 
@@ -148,6 +165,27 @@ void DecodeCache::Drop(Order::iterator kept)
 
 void DecodeCache::Trim(Order::const_iterator keep)
 {
+    // From the entry used longest ago towards the newest: one that has pictures lets go of
+    // its decode first, which its pictures no longer need, and goes as a whole when it is
+    // reached again with only its pictures; one without pictures goes at once. So a screenful
+    // of cells made from huge decodes (8 MiB each) keeps its cells, rather than making them
+    // again at every paint. Each decode is let go of once, so a trim costs what it frees.
+    for (auto kept = m_order.end(); m_bytes > m_allowance && kept != m_order.begin();) {
+        --kept;
+        if (kept == keep)
+            continue;
+        if (kept->Decode && !kept->Pictures.empty()) {
+            const size_t bytes = BytesOf(*kept->Decode);
+            kept->Decode.reset();
+            kept->Bytes -= bytes;
+            m_bytes -= bytes;
+            continue;
+        }
+        const auto newer = std::next(kept);
+        Drop(kept);
+        kept = newer;
+    }
+    // The pictures alone still pass the allowance: the oldest go, pictures and all.
     while (m_bytes > m_allowance && !m_order.empty()) {
         auto oldest = std::prev(m_order.end());
         if (oldest == keep)

@@ -15,7 +15,7 @@
 namespace render {
 
 // A picture a window makes from an entry's decode (a cell of the contact sheet, say), kept
-// beside the decode and dropped with it.
+// beside the decode and dropped with its entry.
 class DerivedPicture {
 public:
     virtual ~DerivedPicture() = default;
@@ -28,7 +28,8 @@ public:
 //
 // Everything kept, decodes and derived pictures together, stays within a byte allowance:
 // when something new would pass it, the entries used longest ago go first, each with all of
-// its pictures (the entry just used stays, even should it alone pass the allowance). A decode
+// its pictures (the entry just used stays, even should it alone pass the allowance); an entry
+// with pictures lets go of its decode before it goes as a whole (see Trim). A decode
 // handed out stays valid for as long as its holder keeps it, whether or not the cache still does.
 class DecodeCache {
 public:

@@ -126,15 +126,34 @@ TEST(DecodeCache, DerivedPicturesAreKeptBesideTheirDecodeAndGoWithIt)
     EXPECT_EQ(cache.FindDerived(2, 0, small), nullptr);
     EXPECT_EQ(cache.Bytes(), 2 * one);
 
-    // The picture counts against the allowance: with it, two more decodes fill it, and the
-    // next one takes entry 0 and its picture out together.
+    // The picture counts against the allowance: with it, two more decodes fill it. The next
+    // one takes entry 0's decode, which its picture no longer needs, and leaves the picture.
     Decode(cache, 1);
     Decode(cache, 2);
     EXPECT_NE(cache.Find(1, 0), nullptr);
     Decode(cache, 3);
     EXPECT_EQ(cache.Find(1, 0), nullptr);
+    EXPECT_EQ(cache.FindDerived(1, 0, small), picture);
+    EXPECT_EQ(cache.Bytes(), 4 * one);
+
+    // Asked for again, the decode is made anew beside the picture, and entry 1, now the
+    // oldest, lets go of its decode and goes (it has no picture).
+    const int64_t decodes = cache.DecodeCount();
+    EXPECT_NE(Decode(cache, 0), nullptr);
+    EXPECT_EQ(cache.DecodeCount(), decodes + 1);
+    EXPECT_EQ(cache.FindDerived(1, 0, small), picture);
+    EXPECT_EQ(cache.Find(1, 1), nullptr);
+    EXPECT_EQ(cache.Bytes(), 4 * one);
+
+    // Reached again with only its picture once its decode went, entry 0 goes as a whole.
+    Decode(cache, 4); // entry 2 goes
+    Decode(cache, 5); // entry 3 goes
+    Decode(cache, 6); // entry 0 lets go of its decode
+    EXPECT_EQ(cache.Find(1, 0), nullptr); // (FindDerived would count as a use)
+    EXPECT_EQ(cache.Bytes(), 4 * one);
+    Decode(cache, 7); // entry 0, its picture alone left, goes
     EXPECT_EQ(cache.FindDerived(1, 0, small), nullptr);
-    EXPECT_EQ(cache.Bytes(), 3 * one);
+    EXPECT_EQ(cache.Bytes(), 4 * one);
 }
 
 TEST(DecodeCache, KeepsAFewPicturesPerEntry)
