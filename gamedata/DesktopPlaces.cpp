@@ -335,15 +335,16 @@ std::vector<Place> UserVolumes(const std::vector<Mount>& mounts, const fs::path&
         "hugetlbfs", "configfs", "bpf", "efivarfs", "nsfs", "ramfs", "rpc_pipefs" };
     std::vector<Place> places;
     std::vector<fs::path> seen; // mount points whose last mount has been looked at
-    for (auto it = mounts.rbegin(); it != mounts.rend(); ++it) {
-        const fs::path point = it->MountPoint.lexically_normal();
+    for (size_t i = mounts.size(); i-- > 0;) { // the last mount of a point counts
+        const auto& mount = mounts[i];
+        const fs::path point = mount.MountPoint.lexically_normal();
         if (std::find(seen.begin(), seen.end(), point) != seen.end())
             continue;
         seen.push_back(point);
         const bool userFolder = IsBelow(point, "/media") || IsBelow(point, "/run/media")
             || IsBelow(point, "/mnt") || (!home.empty() && IsBelow(point, home));
         const bool systemType
-            = std::find(std::begin(kSystemTypes), std::end(kSystemTypes), it->Type)
+            = std::find(std::begin(kSystemTypes), std::end(kSystemTypes), mount.Type)
             != std::end(kSystemTypes);
         if (userFolder && !systemType)
             places.push_back({ NameOf(point), point });

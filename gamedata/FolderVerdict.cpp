@@ -174,7 +174,7 @@ FolderVerdict JudgeFolder(const fs::path& folder)
 std::string VerdictText(const FolderVerdict& v)
 {
     const std::string reason = v.Detail.empty() ? std::string() : " (" + v.Detail + ")";
-    const std::string found = "Game files found: " + v.IndexShown + " ("
+    std::string found = "Game files found: " + v.IndexShown + " ("
         + Count(v.Entries, "entry", "entries") + ") and " + v.GraphicsShown + " ("
         + SizeText(v.GraphicsBytes) + ")";
     switch (v.Kind) {

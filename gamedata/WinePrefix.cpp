@@ -267,7 +267,7 @@ std::vector<fs::path> CandidatePrefixes(const WineEnvironment& env)
 
 std::string ShownBelowHome(const fs::path& path, const std::string& home)
 {
-    const std::string text = path.string();
+    std::string text = path.string();
     if (!home.empty() && (text == home || text.starts_with(home + "/")))
         return "~" + text.substr(home.size());
     return text;

@@ -195,13 +195,13 @@ bool FolderDialog::eventFilter(QObject* watched, QEvent* event)
 void FolderDialog::FindPlaces()
 {
     using namespace folderplaces;
-    m_placeSearch.Run<FoundPlaces>(FindDesktopPlaces, [this](FoundPlaces places) {
+    m_placeSearch.Run<FoundPlaces>(FindDesktopPlaces, [this](const FoundPlaces& places) {
         AddSection(Places, Section::UserFolders, places.UserFolders);
         AddSection(Places, Section::Bookmarks, places.Bookmarks);
         AddSection(Places, Section::Volumes, places.Volumes);
     });
     m_placeSearch.Run<std::vector<FoundPlace>>(
-        FindGameFolders, [this](std::vector<FoundPlace> games) {
+        FindGameFolders, [this](const std::vector<FoundPlace>& games) {
             AddSection(Places, Section::GameFolders, games);
             for (const FoundPlace& game : games)
                 m_marks->Learn(game.Folder, true);

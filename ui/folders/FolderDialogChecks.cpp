@@ -39,7 +39,9 @@ void FolderDialog::PathEdited(const QString& text)
     Judge(path);
 }
 
-void FolderDialog::Judge(const QString& folder)
+// Judge, Judged and TryOpen call one another only once a verdict is in: TryOpen judges a
+// folder not yet judged and asks to be called again, Judged calls it once and clears the ask.
+void FolderDialog::Judge(const QString& folder) // NOLINT(misc-no-recursion)
 {
     if (folder == m_judging)
         return;
@@ -56,10 +58,11 @@ void FolderDialog::Judge(const QString& folder)
     m_checks.DropWaiting(); // only the latest folder counts
     const std::filesystem::path host = QFile::encodeName(folder).toStdString();
     m_checks.Run<gamedata::FolderVerdict>([host] { return gamedata::JudgeFolder(host); },
-        [this, folder](gamedata::FolderVerdict verdict) { Judged(folder, verdict); });
+        [this, folder](const gamedata::FolderVerdict& verdict) { Judged(folder, verdict); });
 }
 
-void FolderDialog::Judged(const QString& folder, const gamedata::FolderVerdict& verdict)
+void FolderDialog::Judged( // NOLINT(misc-no-recursion)
+    const QString& folder, const gamedata::FolderVerdict& verdict)
 {
     if (folder != m_judging)
         return; // the field has moved on
@@ -81,7 +84,7 @@ void FolderDialog::Judged(const QString& folder, const gamedata::FolderVerdict& 
     }
 }
 
-void FolderDialog::TryOpen()
+void FolderDialog::TryOpen() // NOLINT(misc-no-recursion)
 {
     const QString folder = ResolvedPath(PathEdit->text());
     if (folder.isEmpty())

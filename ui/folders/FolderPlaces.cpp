@@ -29,6 +29,7 @@ std::filesystem::path HostPath(const QString& path)
 std::vector<FoundPlace> Found(const std::vector<gamedata::Place>& places)
 {
     std::vector<FoundPlace> found;
+    found.reserve(places.size());
     for (const gamedata::Place& place : places)
         found.push_back({ QString::fromStdString(place.Name), Text(place.Folder) });
     return found;
