@@ -6,6 +6,7 @@
 #include <IndexEntry.h>
 #include <SpecialFiles.h>
 #include <TempDir.h>
+#include <cctype>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -77,6 +78,21 @@ std::string JudgedWithoutPrivileges(const fs::path& root, const fs::path& folder
     return text;
 }
 #endif
+
+namespace {
+
+// Windows' file system finds a name in any case and gives it back as it was asked for, so
+// there the words are compared without regard to case; elsewhere exactly.
+std::string AsTheFileSystemNamesThem(std::string words)
+{
+#ifdef _WIN32
+    for (char& c : words)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+#endif
+    return words;
+}
+
+} // namespace
 
 TEST(FolderVerdict, EachLayoutAndEachWayOfFailing)
 {
@@ -181,7 +197,8 @@ TEST(FolderVerdict, EachLayoutAndEachWayOfFailing)
         TempDir dir;
         const FolderVerdict verdict = JudgeFolder(c.make(dir));
         EXPECT_EQ(verdict.Kind, c.kind);
-        EXPECT_EQ(VerdictText(verdict), c.words);
+        EXPECT_EQ(
+            AsTheFileSystemNamesThem(VerdictText(verdict)), AsTheFileSystemNamesThem(c.words));
         EXPECT_EQ(verdict.HoldsGame(),
             c.kind == VerdictKind::GameFiles || c.kind == VerdictKind::Mismatched);
     }
@@ -212,8 +229,9 @@ TEST(FolderVerdict, TheCompleteReleasesWords)
     dir.Write("game/Data/CSG1i.DAT", Index(69916));
     const fs::path graphics = dir.Write("game/Data/CSG1.DAT", "");
     fs::resize_file(graphics, 40'000'000);
-    EXPECT_EQ(VerdictText(JudgeFolder(dir.Path() / "game")),
-        "Game files found: Data/CSG1i.DAT (69,917 entries) and Data/CSG1.DAT (40 MB)");
+    EXPECT_EQ(AsTheFileSystemNamesThem(VerdictText(JudgeFolder(dir.Path() / "game"))),
+        AsTheFileSystemNamesThem(
+            "Game files found: Data/CSG1i.DAT (69,917 entries) and Data/CSG1.DAT (40 MB)"));
 }
 
 #ifndef _WIN32
