@@ -252,6 +252,9 @@ void ContactSheetTest::FollowsTypingAndSteps()
 
 void ContactSheetTest::CurrentCellStaysInViewOnAResize()
 {
+#ifdef Q_OS_WIN
+    QSKIP("fails under Wine's offscreen platform: an open fault, in the issue's notes");
+#endif
     Sheeted s(SheetSet(2000));
     // Wider (fewer rows: the cell moves up), narrower (more rows: it moves down), shorter
     // (the cell at the bottom of the old view is below the new one), and back.
