@@ -35,8 +35,8 @@ std::vector<FoundPlace> Found(const std::vector<gamedata::Place>& places)
     return found;
 }
 
-// A base folder of the desktop (XDG_CONFIG_HOME, XDG_DATA_HOME): the variable's value when absolute, else the
-// default below the home.
+// A base folder of the desktop (XDG_CONFIG_HOME, XDG_DATA_HOME): the variable's value when
+// absolute, else the default below the home.
 std::filesystem::path XdgFolder(const char* variable, const QString& fallback)
 {
     const QString value = qEnvironmentVariable(variable);
