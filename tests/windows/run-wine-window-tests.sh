@@ -83,7 +83,7 @@ stop_program() {
     wait "$program" 2>/dev/null || true
     program=
     for _ in $(seq 50); do
-        xdotool search --onlyvisible --name '^(Spriteglass|Information|About)$' >/dev/null 2>&1 \
+        xdotool search --onlyvisible --name '^(Spriteglass|Information|About|Keyboard Shortcuts)$' >/dev/null 2>&1 \
             || return 0
         sleep 0.1
     done
@@ -112,6 +112,21 @@ click_client() {
     xdotool mousemove "$((view_x - 10 + $1))" "$((view_y - 2 + $2))" click 1
 }
 
+# Presses keys ($2...) in the main window and waits for a visible window named $1; sets
+# found to it.
+wait_for_named_window() {
+    local title=$1
+    shift
+    xdotool key --window "$window" "$@"
+    found=
+    for _ in $(seq 50); do
+        found=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1 || true)
+        [ -n "$found" ] && sleep 0.5 && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 echo "== the window on the demo installation"
 if start_program Spriteglass "$out/program.log"; then
     xdotool windowfocus --sync "$window" 2>/dev/null || true
@@ -133,15 +148,15 @@ if start_program Spriteglass "$out/program.log"; then
         xdotool key --window "$window" alt+v i
         sleep 0.5
         import -window root "$out/shot-index-info.png"
-        xdotool key --window "$window" alt+h Return
-        about=
-        for _ in $(seq 50); do
-            about=$(xdotool search --onlyvisible --name '^About$' 2>/dev/null | head -n 1 || true)
-            [ -n "$about" ] && break
-            sleep 0.1
-        done
-        if [ -n "$about" ]; then
-            sleep 0.5
+        # Help's first item is Keyboard Shortcuts, then About.
+        if wait_for_named_window "Keyboard Shortcuts" alt+h Return; then
+            import -window root "$out/shot-keys.png"
+            echo "ok: Help > Keyboard Shortcuts opened its window; see $out/shot-keys.png"
+            xdotool key --window "$found" Escape
+        else
+            fail keys "Help > Keyboard Shortcuts showed no window"
+        fi
+        if wait_for_named_window About alt+h Down Return; then
             import -window root "$out/shot-about.png"
             echo "ok: Help > About opened the About box; see $out/shot-about.png"
         else
