@@ -327,6 +327,9 @@ main() {
     # A fixed folder, not a fresh temporary name: the folder dialog's picture shows the paths
     # under it, and two runs must give the same bytes.
     work=/tmp/spriteglass-pictures
+    # Another clone's run on this machine waits for this one instead of clearing its folder.
+    exec 9>"$work.lock"
+    flock 9
     rm -rf "$work"
     mkdir -p "$work"
     trap cleanup EXIT
