@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -134,6 +135,7 @@ private slots:
     void initTestCase();
     void StartsWhereItIsTold();
     void ThePlaces();
+    void LongPlaceNamesFit();
     void TypedPaths_data();
     void TypedPaths();
     void HiddenFolders();
@@ -177,7 +179,8 @@ void FolderDialogTest::initTestCase()
         "XDG_MUSIC_DIR=\"$HOME/Music\"\n");
     WriteFile(home / ".config/gtk-3.0/bookmarks",
         "file://" + (home / "Games").string() + " Games\nfile://" + (home / "Gone").string()
-            + "\n");
+            + "\nfile://" + (m_root->Path() / "outside/Park").string()
+            + " The park kept outside the home\n");
     WriteFile(home / ".local/share/user-places.xbel",
         "<xbel><bookmark href=\"file://" + (m_root->Path() / "outside").string()
             + "\"><title>Outside</title></bookmark></xbel>");
@@ -224,7 +227,8 @@ void FolderDialogTest::ThePlaces()
     QCOMPARE(Section(places, "Folders"),
         QStringList({ "Desktop = " + m_home + "/Desktop", "Music = " + m_home + "/Music" }));
     QCOMPARE(Section(places, "Bookmarks"),
-        QStringList({ "Games = " + m_home + "/Games", "Outside = " + m_outside }));
+        QStringList({ "Games = " + m_home + "/Games",
+            "The park kept outside the home = " + m_outside + "/Park", "Outside = " + m_outside }));
     QCOMPARE(Section(places, "Game folders"),
         QStringList({ "Wine prefix ~/.wine = " + m_home
             + "/.wine/drive_c/GOG Games/RollerCoaster Tycoon Deluxe" }));
@@ -254,6 +258,22 @@ void FolderDialogTest::ThePlaces()
         }
     }
     QCOMPARE(dialog.SelectedFolder(), m_home);
+}
+
+// The places' list widens for its longest name (a bookmark's here) while the folders keep
+// three fifths of the room, rather than scrolling sideways.
+void FolderDialogTest::LongPlaceNamesFit()
+{
+    FolderDialog dialog(nullptr, "Open Game Folder", m_home);
+    dialog.resize(640, 440);
+    Show(dialog);
+    QListWidget& places = *dialog.Places;
+    QTRY_VERIFY_WITH_TIMEOUT(!Section(places, "Game folders").isEmpty(), 10000);
+    const int longest = places.sizeHintForColumn(0);
+    QVERIFY(longest + 2 * places.frameWidth() < (places.width() + dialog.Folders->width()) * 2 / 5);
+    QTRY_VERIFY2(places.viewport()->width() >= longest,
+        qPrintable(QString("%1 < %2").arg(places.viewport()->width()).arg(longest)));
+    QVERIFY(!places.horizontalScrollBar()->isVisible());
 }
 
 void FolderDialogTest::TypedPaths_data()

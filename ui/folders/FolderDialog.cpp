@@ -18,12 +18,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeView>
 #include <ShownPath.h>
+#include <algorithm>
 
 using folderplaces::kFolderRole;
 
@@ -113,6 +115,10 @@ void FolderDialog::BuildLayout()
     Places = new QListWidget(this);
     Places->setObjectName(QStringLiteral("Places"));
     Places->setAccessibleName(QStringLiteral("Places"));
+    // A name too long for the list is cut with an ellipsis rather than scrolled sideways;
+    // the list widens for its names first (FitPlaces), and each tooltip gives the folder.
+    Places->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Places->setTextElideMode(Qt::ElideRight);
     Folders = new QTreeView(this);
     Folders->setObjectName(QStringLiteral("Folders"));
     Folders->setAccessibleName(QStringLiteral("Folders"));
@@ -126,12 +132,12 @@ void FolderDialog::BuildLayout()
     Folders->installEventFilter(this);
     m_marks = new GameFolderMarks(m_model, Folders);
     Folders->setItemDelegate(m_marks);
-    auto* splitter = new QSplitter(this);
-    splitter->setObjectName(QStringLiteral("FolderSplitter"));
-    splitter->addWidget(Places);
-    splitter->addWidget(Folders);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({ 190, 450 });
+    m_splitter = new QSplitter(this);
+    m_splitter->setObjectName(QStringLiteral("FolderSplitter"));
+    m_splitter->addWidget(Places);
+    m_splitter->addWidget(Folders);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({ 190, 450 });
 
     Verdict = new QLabel(this);
     Verdict->setObjectName(QStringLiteral("FolderVerdict"));
@@ -157,7 +163,7 @@ void FolderDialog::BuildLayout()
     buttonRow->addWidget(Buttons);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(pathRow);
-    layout->addWidget(splitter, 1);
+    layout->addWidget(m_splitter, 1);
     layout->addWidget(Verdict);
     layout->addLayout(buttonRow);
 }
@@ -199,13 +205,31 @@ void FolderDialog::FindPlaces()
         AddSection(Places, Section::UserFolders, places.UserFolders);
         AddSection(Places, Section::Bookmarks, places.Bookmarks);
         AddSection(Places, Section::Volumes, places.Volumes);
+        FitPlaces();
     });
     m_placeSearch.Run<std::vector<FoundPlace>>(
         FindGameFolders, [this](const std::vector<FoundPlace>& games) {
             AddSection(Places, Section::GameFolders, games);
             for (const FoundPlace& game : games)
                 m_marks->Learn(game.Folder, true);
+            FitPlaces();
         });
+}
+
+// The places' list widens to its longest name ("Steam library on /mnt/games"), leaving the
+// folders at least three fifths of the room; it never narrows, so a width the user dragged
+// it to stays.
+void FolderDialog::FitPlaces()
+{
+    const QList<int> sizes = m_splitter->sizes();
+    if (sizes.size() != 2)
+        return;
+    const int room = sizes[0] + sizes[1];
+    const int wanted = Places->sizeHintForColumn(0) + 2 * Places->frameWidth()
+        + Places->verticalScrollBar()->sizeHint().width();
+    const int width = std::min(wanted, room * 2 / 5);
+    if (width > sizes[0])
+        m_splitter->setSizes({ width, room - width });
 }
 
 // The place a folder is shown under: the innermost place it lies in.

@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
+class QSplitter;
 class QToolButton;
 class QTreeView;
 
@@ -68,6 +69,7 @@ private:
     void BuildLayout();
     void AddShortcuts();
     void FindPlaces();
+    void FitPlaces();
     void OpenPlace(const QString& root);
     void PlaceChosen(QListWidgetItem* item);
     void PathEdited(const QString& text);
@@ -83,6 +85,7 @@ private:
     QFileSystemModel* m_model = nullptr;
     FolderPathCompleter* m_completer = nullptr;
     GameFolderMarks* m_marks = nullptr;
+    QSplitter* m_splitter = nullptr;
     QString m_placeRoot; // the folder the tree shows the folders below
     QString m_base; // the folder shown: relative paths typed are below it
     QString m_wanted; // a folder to select once the tree holds it
