@@ -6,6 +6,7 @@
 #include "sheet/ContactSheetDelegate.h"
 #include "sheet/ContactSheetModel.h"
 #include "sheet/ContactSheetView.h"
+#include "sheet/PassProgress.h"
 #include "widgets/FormFont.h"
 
 #include <ImageWording.h>
@@ -42,6 +43,8 @@ TContactSheet::TContactSheet(const ViewerState& state, QWidget* owner)
 
 TContactSheet::~TContactSheet()
 {
+    // The pass reads the open files, which may go before this window does.
+    m_pass.Drop();
     // The controls go after this object's own part; none of them may call back into it.
     m_refresh.Cancel();
     for (QObject* child : findChildren<QObject*>())
@@ -80,6 +83,7 @@ void TContactSheet::CreateControls()
     SummaryLabel->setTextFormat(Qt::PlainText);
     SummaryLabel->setWordWrap(true);
     SummaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Progress = new PassProgress(m_pass, this);
 
     auto* tools = new QHBoxLayout;
     tools->setSpacing(4);
@@ -92,6 +96,7 @@ void TContactSheet::CreateControls()
     layout->addLayout(tools);
     layout->addWidget(View, 1);
     layout->addWidget(SummaryLabel);
+    layout->addWidget(Progress);
 
     connect(CellSizeBox, &QComboBox::activated, this,
         [this](int item) { SetCellSize(CellSizeBox->itemData(item).toInt()); });
@@ -140,6 +145,9 @@ void TContactSheet::SetCellSize(int side)
 
 void TContactSheet::FilesAboutToBeReplaced()
 {
+    // The pass reads the open graphics file: it ends before the file closes, and what it
+    // learned of these files goes with them.
+    m_pass.Drop();
     m_model->BeginReplace();
 }
 
@@ -150,6 +158,20 @@ void TContactSheet::FilesReplaced()
     UpdateSummary();
     if (isVisible())
         FollowNow();
+}
+
+void TContactSheet::StartColorPass()
+{
+    if (!m_state.FilesLoaded() || m_pass.Running())
+        return;
+    const render::EntryMarks& marks = m_pass.Marks();
+    int64_t first = 0;
+    while (first < static_cast<int64_t>(marks.size())
+        && (marks[static_cast<size_t>(first)] & render::EntryMark::kColorsReached) != 0)
+        ++first;
+    if (first >= m_state.EntryCount())
+        return;
+    m_pass.Start(render::ColorPass(m_state.Files().IndexStream, m_state.Graphics()), first);
 }
 
 void TContactSheet::ViewOptionsChanged()
@@ -242,8 +264,10 @@ void TContactSheet::hideEvent(QHideEvent* event)
     m_refresh.Cancel();
     m_followDue = false;
     m_repaintDue = false;
-    // Nothing is kept while the window is closed.
+    // Nothing is kept while the window is closed but the marks of the entries the pass
+    // reached (a byte each), from which it goes on when the window opens again.
     m_pictures.Clear();
+    m_pass.Stop();
     if (!event->spontaneous())
         emit Hidden();
 }

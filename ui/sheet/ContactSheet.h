@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/BackgroundPass.h"
 #include "common/FrameThrottle.h"
 #include "sheet/ContactSheetPictures.h"
 
@@ -12,6 +13,7 @@ class ContactSheetModel;
 class ContactSheetView;
 class QComboBox;
 class QLabel;
+class PassProgress;
 class ViewerState;
 
 // The contact sheet: a tool window of the main window with every entry of the open index in
@@ -44,10 +46,16 @@ public:
     QComboBox* CellSizeBox = nullptr;
     ContactSheetView* View = nullptr;
     QLabel* SummaryLabel = nullptr;
+    PassProgress* Progress = nullptr;
 
     ContactSheetModel* Model() const { return m_model; }
     ContactSheetDelegate* Delegate() const { return m_delegate; }
     const ContactSheetPictures& Pictures() const { return m_pictures; }
+    // The passes over every entry's pixels, and what they learned of the open files.
+    BackgroundPass& Pass() { return m_pass; }
+    // Runs the colour pass over the open files, from the first entry it has not reached;
+    // nothing when it runs, or reached every entry.
+    void StartColorPass();
     int CellSize() const;
     void SetCellSize(int side);
     // How many times it has caught up with the current entry.
@@ -80,6 +88,7 @@ private:
     const ViewerState& m_state;
     QWidget* m_owner;
     ContactSheetPictures m_pictures;
+    BackgroundPass m_pass;
     ContactSheetModel* m_model = nullptr;
     ContactSheetDelegate* m_delegate = nullptr;
     FrameThrottle m_refresh; // every refresh, so that the sheet paints at most once a frame
