@@ -147,7 +147,8 @@ void ContactSheetFinderTest::ColourFilterFillsInAsThePassGoes()
     // Another colour word asks nothing new of the pixels: at once.
     SetFilter(s, "color2");
     QVERIFY(!s.Sheet->Pass().Running());
-    QCOMPARE(Shown(s), (std::vector<int64_t> { 1, 3 }));
+    // Entry 4, the large picture, has bytes of both ranges.
+    QCOMPARE(Shown(s), (std::vector<int64_t> { 1, 3, 4 }));
 }
 
 void ContactSheetFinderTest::WordsNotUnderstoodAreSaid()

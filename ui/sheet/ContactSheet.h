@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 class ContactSheetDelegate;
 class ContactSheetModel;
@@ -101,6 +103,9 @@ private:
     void UpdateSummary();
     void UpdateCellStatus();
     void ApplyFilter();
+    // The entries the filter shows now; nothing when it shows every entry.
+    std::optional<std::vector<int32_t>> FilteredEntries() const;
+    void FilterApplied();
     void PassProgressed(int64_t first, int64_t last);
     void FilterSameSize();
     void CopyNumbers();

@@ -37,8 +37,9 @@ public:
 
     // Other files replace the open ones: a reset of the model begins before they change
     // and ends, with the new files' entry count, once they have.
+    // `shown`: the entries of the new files the filter shows, nothing for every entry.
     void BeginReplace();
-    void EndReplace();
+    void EndReplace(std::optional<std::vector<int32_t>> shown = std::nullopt);
 
     // The filter: every entry, or only `entries` (in increasing order), in a reset of the
     // model; and entries that came to pass it, all beyond the last one shown, inserted at
