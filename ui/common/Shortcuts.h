@@ -44,6 +44,12 @@ enum class Command {
     MagnifierPlay,
     MagnifierFrameBack,
     MagnifierFrameForward,
+    // The contact sheet.
+    SheetFilter,
+    SheetCellLarger,
+    SheetCellSmaller,
+    SheetSameSize,
+    SheetCopyNumbers,
     // The folder dialog (the program's own, where the platform has no picker it uses).
     FolderDialogShowHidden,
     FolderDialogUp,

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QMetaType>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 class ContactSheetPictures;
 class ViewerState;
@@ -18,7 +20,8 @@ struct SheetCell {
 };
 Q_DECLARE_METATYPE(SheetCell)
 
-// Every entry of the open index as one item, in order: its number (five digits, as the index
+// The entries of the open index the filter shows (every one while there is no filter) as one
+// item each, in order: its number (five digits, as the index
 // field shows it) for display, its accessible name from its record ("entry 00231, image
 // 32 × 32"), its tooltip and accessible description from its shared decode, the background
 // it is shown on, and its cell (CellRole, a SheetCell) made when the cell is painted. Empty
@@ -34,8 +37,21 @@ public:
 
     // Other files replace the open ones: a reset of the model begins before they change
     // and ends, with the new files' entry count, once they have.
+    // `shown`: the entries of the new files the filter shows, nothing for every entry.
     void BeginReplace();
-    void EndReplace();
+    void EndReplace(std::optional<std::vector<int32_t>> shown = std::nullopt);
+
+    // The filter: every entry, or only `entries` (in increasing order), in a reset of the
+    // model; and entries that came to pass it, all beyond the last one shown, inserted at
+    // the end.
+    void ShowAll();
+    void ShowOnly(std::vector<int32_t> entries);
+    void Append(const std::vector<int32_t>& entries);
+    bool Filtered() const { return m_filtered; }
+
+    // The entry of a row, and the row of an entry (nothing when the filter leaves it out).
+    int64_t EntryOf(int row) const;
+    std::optional<int> RowOf(int64_t entry) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -47,5 +63,7 @@ private:
 
     const ViewerState& m_state;
     ContactSheetPictures& m_pictures;
-    int m_count = 0;
+    int m_count = 0; // every entry of the index
+    bool m_filtered = false;
+    std::vector<int32_t> m_shown; // the entries shown while filtered
 };
