@@ -220,6 +220,11 @@ void ContactSheetFinderTest::CurrentEntryFollowsThroughTheFilter()
     QVERIFY(s.Show(5));
     QVERIFY(!s.View().selectionModel()->currentIndex().isValid());
     QVERIFY(s.Sheet->CellStatusLabel->text().endsWith("(not shown: the filter leaves it out)"));
+    // The description wraps rather than holding the window as wide as it is long.
+    const QLabel& status = *s.Sheet->CellStatusLabel;
+    const int oneLine = status.fontMetrics().horizontalAdvance(status.text());
+    QVERIFY2(s.Sheet->minimumSizeHint().width() < oneLine,
+        qPrintable(QString("%1 >= %2").arg(s.Sheet->minimumSizeHint().width()).arg(oneLine)));
     SetFilter(s, "");
     QCOMPARE(s.View().selectionModel()->currentIndex().row(), 5);
     QVERIFY(s.CurrentInView());

@@ -156,6 +156,9 @@ void TContactSheet::CreateControls()
     CellStatusLabel->setObjectName(QStringLiteral("CellStatusLabel"));
     CellStatusLabel->setTextFormat(Qt::PlainText);
     CellStatusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long description (a palette's log line, an entry the filter leaves out) wraps rather
+    // than widening the window past the screen.
+    CellStatusLabel->setWordWrap(true);
 
     SummaryLabel = new QLabel(this);
     SummaryLabel->setObjectName(QStringLiteral("SummaryLabel"));
