@@ -44,6 +44,7 @@ enum class Command {
     MagnifierPlay,
     MagnifierFrameBack,
     MagnifierFrameForward,
+    MagnifierOtherInstallation,
     // The folder dialog (the program's own, where the platform has no picker it uses).
     FolderDialogShowHidden,
     FolderDialogUp,

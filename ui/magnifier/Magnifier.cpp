@@ -56,6 +56,7 @@ TMagnifier::TMagnifier(const ViewerState& state, QWidget* owner)
     ConnectControls();
     connect(&m_state, &ViewerState::EntryShown, this, &TMagnifier::EntryShown);
     connect(&m_state, &ViewerState::FilesReplaced, this, &TMagnifier::FilesReplaced);
+    connect(&m_state, &ViewerState::ComparisonChanged, this, &TMagnifier::ComparisonChanged);
     connect(&m_state, &ViewerState::ViewOptionsChanged, this, &TMagnifier::ViewOptionsChanged);
 }
 
@@ -143,6 +144,28 @@ void TMagnifier::FilesReplaced()
     ScheduleRefresh();
 }
 
+void TMagnifier::ComparisonChanged()
+{
+    m_run->End();
+    m_entry.Forget();
+    if (!m_state.Comparing())
+        m_entry.ShowOther(false);
+    DifferencesCheck->setEnabled(m_state.Comparing());
+    m_entryDirty = true;
+    ScheduleRefresh();
+}
+
+void TMagnifier::FlipInstallation()
+{
+    if (!m_state.Comparing())
+        return;
+    m_run->End();
+    m_entry.ShowOther(!m_entry.ShowsOther());
+    m_entryDirty = true;
+    if (isVisible())
+        RefreshNow();
+}
+
 void TMagnifier::ViewOptionsChanged()
 {
     m_run->End();
@@ -182,6 +205,7 @@ void TMagnifier::DecodeIfNeeded()
         return;
     m_paintFailed = false;
     m_readout->NewImage(m_entry.Image());
+    Canvas->SetDifference(m_state.Comparing() ? &m_entry.Difference() : nullptr);
     UpdateLayout(hotSpotAt);
     m_entry.ReleasePrevious(); // the canvas holds the new image now
     m_readout->HoverAgain(); // read again from where the mouse is
@@ -284,7 +308,10 @@ void TMagnifier::UpdateNotes(bool mayHide)
 
 void TMagnifier::UpdateReadout()
 {
-    m_readout->Show(ImageOnScreen(), m_run->FrameEntryShown());
+    std::optional<MagnifierReadout::Comparing> comparing;
+    if (m_state.Comparing() && !InRun())
+        comparing = MagnifierReadout::Comparing { m_entry.ImageNotShown(), m_entry.ShowsOther() };
+    m_readout->Show(ImageOnScreen(), m_run->FrameEntryShown(), comparing);
 }
 
 // Another factor: the pixel under the mouse, the notes and the readout follow.
@@ -308,8 +335,8 @@ void TMagnifier::PaintFailed()
 
 void TMagnifier::OverlaysToggled()
 {
-    Canvas->SetOverlays(
-        { HotSpotCheck->isChecked(), BoxCheck->isChecked(), GridCheck->isChecked() });
+    Canvas->SetOverlays({ HotSpotCheck->isChecked(), BoxCheck->isChecked(),
+        GridCheck->isChecked(), DifferencesCheck->isChecked() });
     UpdateNotes();
 }
 
