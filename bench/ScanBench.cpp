@@ -5,7 +5,8 @@
 //             and processes events, as each scan step must at the least; then the same scan
 //             with the magnifier open (at its first-opening size and factor) and with the
 //             contact sheet open (at its first-opening size and cell size, and resized to
-//             12 x 9 cells), taken in turns with one with both closed;
+//             12 x 9 cells, and at its first-opening size with a filter set, "rle w>16"),
+//             taken in turns with one with both closed;
 //   start-up: the time from starting the program to the end of its first paint of the
 //             view, and the peak memory then, beside a bare Qt window (a QMainWindow with a
 //             menu bar and a client area of the same size) started the same way.
@@ -23,6 +24,7 @@
 #include <GameHost.h>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
@@ -129,12 +131,13 @@ private:
 };
 
 // Which tool window is open during a scan.
-enum class ScanWith { Nothing, Magnifier, ContactSheet, LargeContactSheet };
+enum class ScanWith { Nothing, Magnifier, ContactSheet, LargeContactSheet, FilteredContactSheet };
 
 int ChildScan(int argc, char** argv, ScanWith with)
 {
     const bool magnifier = with == ScanWith::Magnifier;
-    const bool sheet = with == ScanWith::ContactSheet || with == ScanWith::LargeContactSheet;
+    const bool sheet = with == ScanWith::ContactSheet || with == ScanWith::LargeContactSheet
+        || with == ScanWith::FilteredContactSheet;
     QApplication application(argc, argv);
 
     double bareRate = 0;
@@ -202,6 +205,11 @@ int ChildScan(int argc, char** argv, ScanWith with)
             const QSize want(12 * grid.width() + 1, 9 * grid.height());
             contactSheet.resize(
                 contactSheet.size() + (want - contactSheet.View->viewport()->size()));
+            for (int i = 0; i < 10; ++i)
+                QCoreApplication::processEvents();
+        }
+        if (with == ScanWith::FilteredContactSheet) {
+            contactSheet.FilterEdit->setText(QStringLiteral("rle w>16"));
             for (int i = 0; i < 10; ++i)
                 QCoreApplication::processEvents();
         }
@@ -296,10 +304,12 @@ int Parent(int argc, char** argv)
     // the contact sheet open in turns: the machine's load shows as the spread.
     for (int run = 1; run <= 2; ++run) {
         double closedRate = 0;
-        for (const char* with : { "scan", "scan-magnifier", "scan-sheet", "scan-sheet-large" }) {
+        for (const char* with :
+            { "scan", "scan-magnifier", "scan-sheet", "scan-sheet-large", "scan-sheet-filter" }) {
             const bool magnifier = std::string(with) == "scan-magnifier";
             const bool large = std::string(with) == "scan-sheet-large";
-            const bool sheet = std::string(with) == "scan-sheet" || large;
+            const bool filtered = std::string(with) == "scan-sheet-filter";
+            const bool sheet = std::string(with) == "scan-sheet" || large || filtered;
             const Reply scan = RunChild(self, QString::fromLatin1(with));
             const double entries = scan.Number("entries");
             const double seconds = scan.Number("seconds");
@@ -308,10 +318,11 @@ int Parent(int argc, char** argv)
             std::printf("\nscan %d, %s: Scan Up through %.0f entries in %.2f s: %.0f "
                         "entries/s\n",
                 run,
-                magnifier   ? "magnifier open"
-                    : large ? "contact sheet open, 12 x 9 cells"
-                    : sheet ? "contact sheet open"
-                            : "tool windows closed",
+                magnifier      ? "magnifier open"
+                    : large    ? "contact sheet open, 12 x 9 cells"
+                    : filtered ? "contact sheet open, filter \"rle w>16\""
+                    : sheet    ? "contact sheet open"
+                               : "tool windows closed",
                 entries, seconds, rate);
             std::printf("  %s paints of the view, %s of the index field\n",
                 scan.Text("view_paints").c_str(), scan.Text("field_paints").c_str());
@@ -382,6 +393,8 @@ int main(int argc, char** argv)
             return ChildScan(argc, argv, ScanWith::ContactSheet);
         if (what == "scan-sheet-large")
             return ChildScan(argc, argv, ScanWith::LargeContactSheet);
+        if (what == "scan-sheet-filter")
+            return ChildScan(argc, argv, ScanWith::FilteredContactSheet);
         if (what == "start-viewer")
             return ChildStartViewer(argc, argv);
         if (what == "start-bare")

@@ -80,4 +80,31 @@ std::string CellToolTip(
     return tip;
 }
 
+std::string CellStatusText(int64_t entryNumber, const gamedata::TIndexEntry& entry)
+{
+    static constexpr const char* kDot = " \u00B7 ";
+    const gamedata::EntryKind kind = KindOfEntry(entry.Flags);
+    std::string text = "Entry " + EntryNumberText(entryNumber) + kDot;
+    switch (kind) {
+    case EntryKind::Plain:
+        text += "plain";
+        break;
+    case EntryKind::RunLength:
+        text += "run-length";
+        break;
+    case EntryKind::Palette:
+        text += "palette";
+        break;
+    case EntryKind::Nothing:
+        text += "draws nothing";
+        break;
+    }
+    const gamedata::IndexEntryTexts fields = gamedata::FormatIndexEntry(entry);
+    text += kDot + fields.Width + kTimes + fields.Height + kDot + "Xoff " + fields.Xoff + kDot
+        + "Yoff " + fields.Yoff + kDot + "Flags " + fields.Flags;
+    if (kind == EntryKind::Palette)
+        text += kDot + PaletteLogLine(entry);
+    return text;
+}
+
 } // namespace render

@@ -28,4 +28,9 @@ bool CellMarked(const WholeImage& image);
 std::string CellToolTip(
     int64_t entryNumber, const WholeImage& image, std::optional<uint64_t> graphicsBytes);
 
+// The contact sheet's status line for its current cell, from the record alone: "Entry 00123 ·
+// run-length · 32 × 32 · Xoff -16 · Yoff -16 · Flags 0005"; a palette's ends with its log
+// line.
+std::string CellStatusText(int64_t entryNumber, const gamedata::TIndexEntry& entry);
+
 } // namespace render

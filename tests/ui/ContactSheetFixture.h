@@ -123,12 +123,14 @@ struct Sheeted {
         return Settle();
     }
 
-    // Waits until the sheet highlights the main window's current entry.
+    // Waits until the sheet highlights the main window's current entry (in its row, under a
+    // filter; none when the filter leaves it out).
     bool Settle() const
     {
         for (int i = 0; i < 300; ++i) {
             QApplication::processEvents();
-            if (CurrentRow() == MainEntry() && View().CurrentEntry() == MainEntry())
+            const std::optional<int> row = Sheet->Model()->RowOf(MainEntry());
+            if (CurrentRow() == row.value_or(-1) && (!row || View().CurrentEntry() == MainEntry()))
                 return true;
             QTest::qWait(2);
         }

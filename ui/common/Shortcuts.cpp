@@ -100,9 +100,36 @@ QList<Row> MakeRows()
         described(Window::ContactSheet, "PgUp, PgDown",
             "a screenful back or forward (not the main window's step keys here)"),
         described(Window::ContactSheet, "Home, End", "the first and the last entry"),
+        described(Window::ContactSheet,
+            "Shift+click, Shift+arrows, Shift+PgUp, Shift+PgDown, "
+            "Shift+Home, Shift+End",
+            "select the cells from the one chosen last without Shift to the one reached, "
+            "which the main window shows"),
+        described(Window::ContactSheet, "Ctrl+click",
+            "adds the cell to the selection, or "
+            "takes it out"),
+        described(Window::ContactSheet, "digits",
+            "in the grid: go to that entry by its number (1, 2, 3 then a short pause or Enter: "
+            "entry 123); Backspace takes a digit back, Esc forgets them"),
+        key(Window::ContactSheet, Command::SheetCopyNumbers, { K(QKeySequence::Copy) },
+            "in the grid: copy the selected cells' entry numbers as text, runs as ranges "
+            "(1200-1231, 1240), or the current entry's number"),
+        key(Window::ContactSheet, Command::SheetFilter, { K(QKeySequence::Find) },
+            "the filter field, its text selected"),
+        described(Window::ContactSheet, "Esc (in the filter field)",
+            "clears the filter and goes back to the grid"),
+        key(Window::ContactSheet, Command::SheetSameSize, { K(Qt::Key_S) },
+            "in the grid: filter for images of the current entry's size (also in the cell's "
+            "context menu)"),
+        key(Window::ContactSheet, Command::SheetCellLarger,
+            { K(Qt::CTRL | Qt::Key_Plus), K(Qt::CTRL | Qt::Key_Equal) },
+            "larger cells (the current cell stays in view)"),
+        key(Window::ContactSheet, Command::SheetCellSmaller, { K(Qt::CTRL | Qt::Key_Minus) },
+            "smaller cells (the current cell stays in view)"),
+        described(Window::ContactSheet, "Ctrl+mouse wheel", "larger or smaller cells"),
         described(Window::ContactSheet, "Ctrl+Right, Ctrl+Left",
             "step, through the main window's own step keys"),
-        described(Window::ContactSheet, "Alt+S", "the cell size selector"),
+        described(Window::ContactSheet, "Alt+F, Alt+S", "the filter field, the cell size selector"),
         described(Window::ContactSheet, "Esc",
             "close the contact sheet (as F3 does); in an open list, closes only the list"),
 

@@ -45,6 +45,12 @@ enum class Command {
     MagnifierFrameBack,
     MagnifierFrameForward,
     MagnifierOtherInstallation,
+    // The contact sheet.
+    SheetFilter,
+    SheetCellLarger,
+    SheetCellSmaller,
+    SheetSameSize,
+    SheetCopyNumbers,
     // The folder dialog (the program's own, where the platform has no picker it uses).
     FolderDialogShowHidden,
     FolderDialogUp,

@@ -1,22 +1,83 @@
 #include "sheet/ContactSheet.h"
 
+#include "common/Shortcuts.h"
 #include "common/ToolWindowKeys.h"
 #include "common/ToolWindowPlacement.h"
 #include "model/ViewerState.h"
 #include "sheet/ContactSheetDelegate.h"
 #include "sheet/ContactSheetModel.h"
 #include "sheet/ContactSheetView.h"
+#include "sheet/PassProgress.h"
 #include "widgets/FormFont.h"
 
+#include <CellWording.h>
+#include <EntryRanges.h>
 #include <ImageWording.h>
 #include <IndexSummary.h>
 #include <QAccessible>
+#include <QAction>
+#include <QApplication>
 #include <QBoxLayout>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
 #include <algorithm>
+
+namespace {
+
+// The filter's words, as its tooltip lists them.
+const char* const kFilterWords = "Shows only the entries that pass every word:\n"
+                                 "plain, rle, palette, none: the entry's kind\n"
+                                 "64x32: an image of exactly that size\n"
+                                 "w>100, h<=8, w=32: bounds on an image's width or height\n"
+                                 "xoff<0, yoff>=-10: bounds on an image's offsets\n"
+                                 "1000-2000, 1234: entry numbers\n"
+                                 "past-end: an image that starts past the graphics file's end\n"
+                                 "color1, color2: paints a byte of that remap range (looked "
+                                 "for in the background)\n"
+                                 "!word: the word negated";
+
+// Escape in the filter field clears it and goes back to the grid, rather than closing the
+// window.
+class FilterEscape final : public QObject {
+public:
+    FilterEscape(QLineEdit& field, QWidget& grid)
+        : QObject(&field)
+        , m_field(field)
+        , m_grid(grid)
+    {
+        field.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &m_field
+            || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape
+            || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();
+            return true;
+        }
+        m_field.clear();
+        m_grid.setFocus(Qt::ShortcutFocusReason);
+        return true;
+    }
+
+private:
+    QLineEdit& m_field;
+    QWidget& m_grid;
+};
+
+} // namespace
 
 TContactSheet::TContactSheet(const ViewerState& state, QWidget* owner)
     : QWidget(owner, Qt::Tool)
@@ -37,11 +98,16 @@ TContactSheet::TContactSheet(const ViewerState& state, QWidget* owner)
         &TContactSheet::FilesAboutToBeReplaced);
     connect(&m_state, &ViewerState::FilesReplaced, this, &TContactSheet::FilesReplaced);
     connect(&m_state, &ViewerState::ViewOptionsChanged, this, &TContactSheet::ViewOptionsChanged);
+    connect(&m_pass, &BackgroundPass::Progressed, this, &TContactSheet::PassProgressed);
+    connect(&m_pass, &BackgroundPass::Finished, this, &TContactSheet::UpdateSummary);
     UpdateSummary();
+    UpdateCellStatus();
 }
 
 TContactSheet::~TContactSheet()
 {
+    // The pass reads the open files, which may go before this window does.
+    m_pass.Drop();
     // The controls go after this object's own part; none of them may call back into it.
     m_refresh.Cancel();
     for (QObject* child : findChildren<QObject*>())
@@ -55,6 +121,16 @@ void TContactSheet::CreateControls()
     setAccessibleName(QStringLiteral("Contact Sheet"));
     setFont(FormFont());
     resize(kDefaultWidth, kDefaultHeight);
+
+    FilterLabel = new QLabel(QStringLiteral("&Filter"), this);
+    FilterLabel->setObjectName(QStringLiteral("FilterLabel"));
+    FilterEdit = new QLineEdit(this);
+    FilterEdit->setObjectName(QStringLiteral("FilterEdit"));
+    FilterEdit->setAccessibleName(QStringLiteral("Filter"));
+    FilterEdit->setClearButtonEnabled(true);
+    FilterEdit->setPlaceholderText(QStringLiteral("every entry"));
+    FilterEdit->setToolTip(QString::fromUtf8(kFilterWords));
+    FilterLabel->setBuddy(FilterEdit);
 
     CellSizeLabel = new QLabel(QStringLiteral("Cell &size"), this);
     CellSizeLabel->setObjectName(QStringLiteral("CellSizeLabel"));
@@ -75,28 +151,65 @@ void TContactSheet::CreateControls()
     View->setItemDelegate(m_delegate);
     View->setModel(m_model);
 
+    CellStatusLabel = new QLabel(this);
+    CellStatusLabel->setObjectName(QStringLiteral("CellStatusLabel"));
+    CellStatusLabel->setTextFormat(Qt::PlainText);
+    CellStatusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
     SummaryLabel = new QLabel(this);
     SummaryLabel->setObjectName(QStringLiteral("SummaryLabel"));
     SummaryLabel->setTextFormat(Qt::PlainText);
     SummaryLabel->setWordWrap(true);
     SummaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Progress = new PassProgress(m_pass, this);
 
     auto* tools = new QHBoxLayout;
     tools->setSpacing(4);
+    tools->addWidget(FilterLabel);
+    tools->addWidget(FilterEdit, 1);
+    tools->addSpacing(8);
     tools->addWidget(CellSizeLabel);
     tools->addWidget(CellSizeBox);
-    tools->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(4);
     layout->addLayout(tools);
     layout->addWidget(View, 1);
+    layout->addWidget(CellStatusLabel);
     layout->addWidget(SummaryLabel);
+    layout->addWidget(Progress);
 
     connect(CellSizeBox, &QComboBox::activated, this,
         [this](int item) { SetCellSize(CellSizeBox->itemData(item).toInt()); });
     connect(View, &ContactSheetView::EntryChosen, this, &TContactSheet::Choose);
     connect(View, &ContactSheetView::EntryActivated, this, &TContactSheet::Activate);
+    connect(View, &ContactSheetView::EntryTyped, this, &TContactSheet::Choose);
+    connect(View, &ContactSheetView::TypingChanged, this, &TContactSheet::UpdateCellStatus);
+    connect(View, &ContactSheetView::CellSizeStepped, this, &TContactSheet::StepCellSize);
+    connect(FilterEdit, &QLineEdit::textChanged, this, &TContactSheet::ApplyFilter);
+    new FilterEscape(*FilterEdit, *View);
+
+    // The grid's own keys, also in a cell's context menu.
+    SameSizeAction = new QAction(QStringLiteral("Show Entries of This &Size"), View);
+    SameSizeAction->setObjectName(QStringLiteral("SameSizeAction"));
+    shortcuts::Set(SameSizeAction, shortcuts::Command::SheetSameSize);
+    SameSizeAction->setShortcutContext(Qt::WidgetShortcut);
+    connect(SameSizeAction, &QAction::triggered, this, &TContactSheet::FilterSameSize);
+    CopyNumbersAction = new QAction(QStringLiteral("&Copy Entry Numbers"), View);
+    CopyNumbersAction->setObjectName(QStringLiteral("CopyNumbersAction"));
+    shortcuts::Set(CopyNumbersAction, shortcuts::Command::SheetCopyNumbers);
+    CopyNumbersAction->setShortcutContext(Qt::WidgetShortcut);
+    connect(CopyNumbersAction, &QAction::triggered, this, &TContactSheet::CopyNumbers);
+    View->addAction(SameSizeAction);
+    View->addAction(CopyNumbersAction);
+    View->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(View, &QWidget::customContextMenuRequested, this, &TContactSheet::ShowCellMenu);
+    shortcuts::Add(this, shortcuts::Command::SheetFilter, [this] {
+        FilterEdit->setFocus(Qt::ShortcutFocusReason);
+        FilterEdit->selectAll();
+    });
+    shortcuts::Add(this, shortcuts::Command::SheetCellLarger, [this] { StepCellSize(1); });
+    shortcuts::Add(this, shortcuts::Command::SheetCellSmaller, [this] { StepCellSize(-1); });
     connect(View, &ContactSheetView::CellsLeftOut, this, [this] {
         m_repaintDue = true;
         m_refresh.Request();
@@ -138,8 +251,19 @@ void TContactSheet::SetCellSize(int side)
         FollowNow();
 }
 
+void TContactSheet::StepCellSize(int steps)
+{
+    const auto* found = std::find(kCellSizes.begin(), kCellSizes.end(), CellSize());
+    const auto at = found == kCellSizes.end() ? 0 : static_cast<int>(found - kCellSizes.begin());
+    const int next = std::clamp(at + steps, 0, static_cast<int>(kCellSizes.size()) - 1);
+    SetCellSize(kCellSizes[static_cast<size_t>(next)]);
+}
+
 void TContactSheet::FilesAboutToBeReplaced()
 {
+    // The pass reads the open graphics file: it ends before the file closes, and what it
+    // learned of these files goes with them.
+    m_pass.Drop();
     m_model->BeginReplace();
 }
 
@@ -147,9 +271,90 @@ void TContactSheet::FilesReplaced()
 {
     m_pictures.FilesReplaced();
     m_model->EndReplace();
+    // The same words, asked of the new files.
+    ApplyFilter();
+}
+
+void TContactSheet::ApplyFilter()
+{
+    m_filter = render::ParseEntryFilter(FilterEdit->text().toStdString());
+    if (m_filter.Terms.empty())
+        m_model->ShowAll();
+    else
+        m_model->ShowOnly(render::MatchingEntries(
+            m_filter, m_state.Files().IndexStream, m_pass.Marks(), m_pictures.GraphicsBytes()));
+    if (m_filter.NeedsColors())
+        StartColorPass();
     UpdateSummary();
     if (isVisible())
         FollowNow();
+    else
+        UpdateCellStatus();
+}
+
+// Entries the pass reached may pass the filter now: they come after every entry shown.
+void TContactSheet::PassProgressed(int64_t first, int64_t last)
+{
+    if (!m_filter.NeedsColors())
+        return;
+    m_model->Append(render::MatchingEntries(m_filter, m_state.Files().IndexStream, m_pass.Marks(),
+        m_pictures.GraphicsBytes(), first, last));
+    UpdateSummary();
+    // The current entry may have come in.
+    if (isVisible() && !View->currentIndex().isValid())
+        FollowNow();
+}
+
+void TContactSheet::FilterSameSize()
+{
+    const gamedata::TIndexEntry record = m_state.Record(m_state.CurrentEntryNumber());
+    const gamedata::EntryKind kind = gamedata::KindOfEntry(record.Flags);
+    if (kind != gamedata::EntryKind::Plain && kind != gamedata::EntryKind::RunLength)
+        return;
+    FilterEdit->setText(QString::fromStdString(
+        render::WithExactSize(FilterEdit->text().toStdString(), record.Width, record.Height)));
+}
+
+void TContactSheet::CopyNumbers()
+{
+    const std::vector<int64_t> entries = View->SelectedEntries();
+    if (entries.empty())
+        return;
+    QApplication::clipboard()->setText(QString::fromStdString(render::EntryRangesText(entries)));
+}
+
+void TContactSheet::ShowCellMenu(const QPoint& at)
+{
+    const QModelIndex index = View->indexAt(at);
+    if (!index.isValid())
+        return;
+    // A cell outside the selection is chosen first, as a click would.
+    if (!View->selectionModel()->isSelected(index))
+        Choose(View->EntryAt(index));
+    const gamedata::EntryKind kind
+        = gamedata::KindOfEntry(m_state.Record(View->EntryAt(index)).Flags);
+    SameSizeAction->setEnabled(
+        kind == gamedata::EntryKind::Plain || kind == gamedata::EntryKind::RunLength);
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("CellMenu"));
+    menu.addAction(SameSizeAction);
+    menu.addAction(CopyNumbersAction);
+    menu.exec(View->viewport()->mapToGlobal(at));
+    SameSizeAction->setEnabled(true);
+}
+
+void TContactSheet::StartColorPass()
+{
+    if (!m_state.FilesLoaded() || m_pass.Running())
+        return;
+    const render::EntryMarks& marks = m_pass.Marks();
+    int64_t first = 0;
+    while (first < static_cast<int64_t>(marks.size())
+        && (marks[static_cast<size_t>(first)] & render::EntryMark::kColorsReached) != 0)
+        ++first;
+    if (first >= m_state.EntryCount())
+        return;
+    m_pass.Start(render::ColorPass(m_state.Files().IndexStream, m_state.Graphics()), first);
 }
 
 void TContactSheet::ViewOptionsChanged()
@@ -186,15 +391,36 @@ void TContactSheet::Refresh()
 void TContactSheet::Follow()
 {
     ++m_follows;
-    const int count = m_model->rowCount();
-    if (count == 0)
+    UpdateCellStatus();
+    if (m_model->rowCount() == 0)
         return;
-    const auto entry
-        = static_cast<int>(std::clamp<int64_t>(m_state.CurrentEntryNumber(), 0, count - 1));
-    const QModelIndex index = m_model->index(entry, 0);
+    const std::optional<int> row = m_model->RowOf(m_state.CurrentEntryNumber());
+    if (!row) {
+        // The filter leaves the main window's entry out: no cell is current.
+        View->selectionModel()->clear();
+        return;
+    }
+    const QModelIndex index = m_model->index(*row, 0);
     if (View->selectionModel()->currentIndex() != index)
         View->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     View->scrollTo(index, QAbstractItemView::EnsureVisible);
+}
+
+void TContactSheet::UpdateCellStatus()
+{
+    QString text;
+    if (!View->TypedDigits().isEmpty()) {
+        text = QStringLiteral("Go to entry %1\u2026").arg(View->TypedDigits());
+    } else if (m_state.FilesLoaded()) {
+        const int64_t entry = m_state.CurrentEntryNumber();
+        text = QString::fromStdString(render::CellStatusText(entry, m_state.Record(entry)));
+        if (!m_model->RowOf(entry))
+            text += QStringLiteral(" (not shown: the filter leaves it out)");
+    }
+    if (CellStatusLabel->text() == text)
+        return;
+    CellStatusLabel->setText(text);
+    CellStatusLabel->setAccessibleName(text);
 }
 
 void TContactSheet::UpdateSummary()
@@ -203,7 +429,21 @@ void TContactSheet::UpdateSummary()
         ? render::IndexSummaryText(
             render::SummariseIndex(m_state.Files().IndexStream, m_pictures.GraphicsBytes()))
         : render::NothingDrawnText(render::WholeImage(), false);
-    const QString shown = QString::fromStdString(text);
+    QString shown = QString::fromStdString(text);
+    if (!m_filter.Empty()) {
+        QString match = QStringLiteral("%1 of %2 entries match")
+                            .arg(QString::fromStdString(render::GroupDigits(m_model->rowCount())),
+                                QString::fromStdString(render::GroupDigits(m_state.EntryCount())));
+        if (m_filter.NeedsColors() && !m_pass.Complete())
+            match += QStringLiteral(" so far (the pixels of %1 looked at)")
+                         .arg(QString::fromStdString(render::GroupDigits(m_pass.Done())));
+        match += QLatin1Char('.');
+        const std::string unknown = render::UnknownTermsText(m_filter);
+        if (!unknown.empty())
+            match += QStringLiteral(" %1 (left out of the filter).")
+                         .arg(QString::fromStdString(unknown));
+        shown = match + QLatin1Char('\n') + shown;
+    }
     if (SummaryLabel->text() == shown)
         return;
     SummaryLabel->setText(shown);
@@ -234,6 +474,8 @@ void TContactSheet::showEvent(QShowEvent* event)
     m_pictures.UpdateColours();
     FollowNow();
     View->setFocus();
+    if (m_filter.NeedsColors())
+        StartColorPass();
 }
 
 void TContactSheet::hideEvent(QHideEvent* event)
@@ -242,8 +484,10 @@ void TContactSheet::hideEvent(QHideEvent* event)
     m_refresh.Cancel();
     m_followDue = false;
     m_repaintDue = false;
-    // Nothing is kept while the window is closed.
+    // Nothing is kept while the window is closed but the marks of the entries the pass
+    // reached (a byte each), from which it goes on when the window opens again.
     m_pictures.Clear();
+    m_pass.Stop();
     if (!event->spontaneous())
         emit Hidden();
 }

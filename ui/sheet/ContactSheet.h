@@ -1,8 +1,10 @@
 #pragma once
 
+#include "common/BackgroundPass.h"
 #include "common/FrameThrottle.h"
 #include "sheet/ContactSheetPictures.h"
 
+#include <EntryFilter.h>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -10,8 +12,11 @@
 class ContactSheetDelegate;
 class ContactSheetModel;
 class ContactSheetView;
+class QAction;
 class QComboBox;
 class QLabel;
+class QLineEdit;
+class PassProgress;
 class ViewerState;
 
 // The contact sheet: a tool window of the main window with every entry of the open index in
@@ -24,6 +29,11 @@ class ViewerState;
 // change at most once per frame. A click, a key or Enter chooses an entry only by asking
 // the main window for it, exactly as typing its number into the index field does; a double
 // click or Enter also says so (EntryActivated), for the main window to open the magnifier.
+// The filter field narrows the grid to the entries that pass its words (render::EntryFilter),
+// from the index at once; words about the pixels start a pass over every entry in the
+// background (BackgroundPass), and the grid fills in as its marks arrive. The line below the
+// grid describes the current cell, and the summary says how many entries the filter shows.
+//
 // Of its own it holds the pictures made for its cells (kept beside the decodes every window
 // shares), which it drops when closed; the cell size it is set to lives in its delegate,
 // which paints the cells and gives the view their size.
@@ -40,16 +50,31 @@ public:
     ~TContactSheet() override;
 
     // The controls.
+    QLabel* FilterLabel = nullptr;
+    QLineEdit* FilterEdit = nullptr;
     QLabel* CellSizeLabel = nullptr;
     QComboBox* CellSizeBox = nullptr;
     ContactSheetView* View = nullptr;
+    QLabel* CellStatusLabel = nullptr;
     QLabel* SummaryLabel = nullptr;
+    PassProgress* Progress = nullptr;
+    QAction* SameSizeAction = nullptr;
+    QAction* CopyNumbersAction = nullptr;
 
     ContactSheetModel* Model() const { return m_model; }
     ContactSheetDelegate* Delegate() const { return m_delegate; }
     const ContactSheetPictures& Pictures() const { return m_pictures; }
+    // The passes over every entry's pixels, and what they learned of the open files.
+    BackgroundPass& Pass() { return m_pass; }
+    // Runs the colour pass over the open files, from the first entry it has not reached;
+    // nothing when it runs, or reached every entry.
+    void StartColorPass();
     int CellSize() const;
     void SetCellSize(int side);
+    // The next larger (positive) or smaller cell size, by `steps`, held to the sizes there are.
+    void StepCellSize(int steps);
+    // The filter as last applied.
+    const render::EntryFilter& Filter() const { return m_filter; }
     // How many times it has caught up with the current entry.
     int FollowCount() const { return m_follows; }
     // Catches up with the shared state now, rather than at the next frame.
@@ -74,14 +99,22 @@ private:
     void FollowNow();
     void Follow();
     void UpdateSummary();
+    void UpdateCellStatus();
+    void ApplyFilter();
+    void PassProgressed(int64_t first, int64_t last);
+    void FilterSameSize();
+    void CopyNumbers();
+    void ShowCellMenu(const QPoint& at);
     void Choose(int64_t entry);
     void Activate(int64_t entry);
 
     const ViewerState& m_state;
     QWidget* m_owner;
     ContactSheetPictures m_pictures;
+    BackgroundPass m_pass;
     ContactSheetModel* m_model = nullptr;
     ContactSheetDelegate* m_delegate = nullptr;
+    render::EntryFilter m_filter;
     FrameThrottle m_refresh; // every refresh, so that the sheet paints at most once a frame
     bool m_followDue = false;
     bool m_repaintDue = false;

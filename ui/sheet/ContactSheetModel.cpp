@@ -48,7 +48,54 @@ void ContactSheetModel::BeginReplace()
 void ContactSheetModel::EndReplace()
 {
     ReadCount();
+    m_filtered = false;
+    m_shown.clear();
     endResetModel();
+}
+
+void ContactSheetModel::ShowAll()
+{
+    beginResetModel();
+    m_filtered = false;
+    m_shown = {};
+    endResetModel();
+}
+
+void ContactSheetModel::ShowOnly(std::vector<int32_t> entries)
+{
+    beginResetModel();
+    m_filtered = true;
+    m_shown = std::move(entries);
+    endResetModel();
+}
+
+void ContactSheetModel::Append(const std::vector<int32_t>& entries)
+{
+    if (!m_filtered || entries.empty())
+        return;
+    const int first = static_cast<int>(m_shown.size());
+    beginInsertRows({}, first, first + static_cast<int>(entries.size()) - 1);
+    m_shown.insert(m_shown.end(), entries.begin(), entries.end());
+    endInsertRows();
+}
+
+int64_t ContactSheetModel::EntryOf(int row) const
+{
+    if (!m_filtered)
+        return row;
+    return row >= 0 && static_cast<size_t>(row) < m_shown.size() ? m_shown[static_cast<size_t>(row)]
+                                                                 : -1;
+}
+
+std::optional<int> ContactSheetModel::RowOf(int64_t entry) const
+{
+    if (!m_filtered)
+        return entry >= 0 && entry < m_count ? std::optional<int>(static_cast<int>(entry))
+                                             : std::nullopt;
+    const auto found = std::lower_bound(m_shown.begin(), m_shown.end(), entry);
+    if (found == m_shown.end() || *found != entry)
+        return std::nullopt;
+    return static_cast<int>(found - m_shown.begin());
 }
 
 void ContactSheetModel::ReadCount()
@@ -60,7 +107,9 @@ void ContactSheetModel::ReadCount()
 
 int ContactSheetModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_count;
+    if (parent.isValid())
+        return 0;
+    return m_filtered ? static_cast<int>(m_shown.size()) : m_count;
 }
 
 Qt::ItemFlags ContactSheetModel::flags(const QModelIndex& index) const
@@ -90,9 +139,9 @@ SheetCell ContactSheetModel::CellOf(int64_t entry) const
 
 QVariant ContactSheetModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_count)
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const int64_t entry = index.row();
+    const int64_t entry = EntryOf(index.row());
     switch (role) {
     case Qt::DisplayRole:
         return QString::fromStdString(render::EntryNumberText(entry));

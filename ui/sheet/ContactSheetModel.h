@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QMetaType>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 class ContactSheetPictures;
 class ViewerState;
@@ -21,7 +23,8 @@ struct SheetCell {
 };
 Q_DECLARE_METATYPE(SheetCell)
 
-// Every entry of the open index as one item, in order: its number (five digits, as the index
+// The entries of the open index the filter shows (every one while there is no filter) as one
+// item each, in order: its number (five digits, as the index
 // field shows it) for display, its accessible name from its record ("entry 00231, image
 // 32 × 32"), its tooltip and accessible description from its shared decode, the background
 // it is shown on, and its cell (CellRole, a SheetCell) made when the cell is painted. Empty
@@ -46,6 +49,18 @@ public:
     void SetMarks(const render::EntryMarks* marks) { m_marks = marks; }
     render::EntryMark::Comparison ComparisonOf(int64_t entry) const;
 
+    // The filter: every entry, or only `entries` (in increasing order), in a reset of the
+    // model; and entries that came to pass it, all beyond the last one shown, inserted at
+    // the end.
+    void ShowAll();
+    void ShowOnly(std::vector<int32_t> entries);
+    void Append(const std::vector<int32_t>& entries);
+    bool Filtered() const { return m_filtered; }
+
+    // The entry of a row, and the row of an entry (nothing when the filter leaves it out).
+    int64_t EntryOf(int row) const;
+    std::optional<int> RowOf(int64_t entry) const;
+
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
@@ -57,5 +72,7 @@ private:
     const ViewerState& m_state;
     ContactSheetPictures& m_pictures;
     const render::EntryMarks* m_marks = nullptr;
-    int m_count = 0;
+    int m_count = 0; // every entry of the index
+    bool m_filtered = false;
+    std::vector<int32_t> m_shown; // the entries shown while filtered
 };
