@@ -130,6 +130,26 @@ Comparison CompareEntry(const ComparedFiles& here, const ComparedFiles& there, i
     return CompareDecodes(a, b);
 }
 
+EntryPass ComparisonPass(const gamedata::SpriteIndex& hereIndex,
+    const gamedata::GraphicsSource* hereGraphics, const gamedata::SpriteIndex& thereIndex,
+    const gamedata::GraphicsSource* thereGraphics)
+{
+    auto copy = [](const gamedata::SpriteIndex& index) {
+        return std::make_shared<const gamedata::SpriteIndex>(
+            std::vector<uint8_t>(index.Bytes().begin(), index.Bytes().end()));
+    };
+    const ComparedFiles here { copy(hereIndex), hereGraphics };
+    const ComparedFiles there { copy(thereIndex), thereGraphics };
+    EntryPass pass;
+    pass.Name = "Comparing with the other installation";
+    pass.Count = std::max(here.EntryCount(), there.EntryCount());
+    pass.Bits = EntryMark::kCompareMask;
+    pass.Mark = [here, there](int64_t entry) {
+        return EntryMark::WithComparison(0, CompareEntry(here, there, entry));
+    };
+    return pass;
+}
+
 ComparisonCounts CountComparison(const EntryMarks& marks, int64_t here, int64_t there)
 {
     ComparisonCounts counts;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EntryMarks.h"
+#include "EntryPass.h"
 #include "WholeImage.h"
 
 #include <GraphicsSource.h>
@@ -68,6 +69,14 @@ struct ComparedFiles {
 // (NotCompared when neither does), otherwise both decoded whole, each from its own files,
 // and compared. Bounded for any record: each decode is.
 Comparison CompareEntry(const ComparedFiles& here, const ComparedFiles& there, int64_t entry);
+
+// The comparison as a pass over every entry of either index (the longer one's count), for a
+// background pass to run: each entry's mark is its comparison (EntryMark::kCompareMask). The
+// pass holds its own copies of both indices; both graphics files must outlive it and allow
+// reads from another thread.
+EntryPass ComparisonPass(const gamedata::SpriteIndex& hereIndex,
+    const gamedata::GraphicsSource* hereGraphics, const gamedata::SpriteIndex& thereIndex,
+    const gamedata::GraphicsSource* thereGraphics);
 
 // The counts the summary line gives, from the marks of a comparison.
 struct ComparisonCounts {

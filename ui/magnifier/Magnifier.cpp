@@ -38,6 +38,25 @@ QColor OverlayColourOn(QColor background)
     return Luma(background) >= 128 ? QColor(Qt::black) : QColor(Qt::white);
 }
 
+// The scene of an entry while it is compared: the picture shown placed by its hot spot, in an
+// area that holds both installations' pictures so placed, so that a flip between them
+// changes neither the canvas's size nor where the hot spot is.
+render::FrameScene ComparedScene(const render::WholeImage& shown, const render::WholeImage& other)
+{
+    auto placed = [](const render::WholeImage& image) {
+        render::ImageRect area = image.Shown();
+        area.Left -= image.HotSpotX();
+        area.Top -= image.HotSpotY();
+        return area;
+    };
+    render::FrameScene scene;
+    scene.Image = &shown;
+    scene.X = -shown.HotSpotX();
+    scene.Y = -shown.HotSpotY();
+    scene.Area = render::UniteRects(placed(shown), placed(other));
+    return scene;
+}
+
 } // namespace
 
 TMagnifier::TMagnifier(const ViewerState& state, QWidget* owner)
@@ -57,6 +76,7 @@ TMagnifier::TMagnifier(const ViewerState& state, QWidget* owner)
     connect(&m_state, &ViewerState::EntryShown, this, &TMagnifier::EntryShown);
     connect(&m_state, &ViewerState::FilesReplaced, this, &TMagnifier::FilesReplaced);
     connect(&m_state, &ViewerState::ComparisonChanged, this, &TMagnifier::ComparisonChanged);
+    DifferencesCheck->setEnabled(m_state.Comparing());
     connect(&m_state, &ViewerState::ViewOptionsChanged, this, &TMagnifier::ViewOptionsChanged);
 }
 
@@ -256,6 +276,8 @@ void TMagnifier::UpdateLayout(std::optional<QPointF> keepHotSpotAt)
 
     if (inRun)
         Canvas->SetScene(m_run->Scene());
+    else if (const render::WholeImage* other = m_entry.ImageNotShown())
+        Canvas->SetScene(ComparedScene(image, *other));
     else
         Canvas->SetImage(&image);
     m_zoom->FitOnFirstShow(m_run->PictureOnScreen());
