@@ -1,5 +1,6 @@
 #include <DemoSet.h>
 #include <EntryComparison.h>
+#include <EntryFilter.h>
 #include <GraphicsSource.h>
 #include <IndexEntry.h>
 #include <SpriteIndex.h>
@@ -327,6 +328,46 @@ TEST(EntryComparison, DifferingPixelsAreExactlyTheChangedOnes)
     }
     EXPECT_EQ(DifferingPixels(here, here).Count, 0);
     EXPECT_TRUE(DifferingPixels(here, here).Area.IsEmpty());
+}
+
+// The filter's words for a comparison: two-word terms read as one, an entry not compared yet
+// passing neither a word nor its negation.
+TEST(EntryComparison, FilterWordsAskTheComparisonsMark)
+{
+    const EntryFilter filter = ParseEntryFilter("only here");
+    ASSERT_EQ(filter.Terms.size(), 1u);
+    EXPECT_TRUE(filter.Unknown.empty());
+    EXPECT_TRUE(filter.NeedsComparison());
+    EXPECT_FALSE(filter.NeedsColors());
+    const EntryFilter lone = ParseEntryFilter("only 5");
+    EXPECT_EQ(lone.Unknown, std::vector<std::string> { "only" });
+
+    const struct {
+        const char* Text;
+        Comparison Mark;
+        bool Passes;
+    } rows[] = {
+        { "same", Comparison::Same, true },
+        { "same", Comparison::OffsetsDiffer, false },
+        { "differs", Comparison::PixelsDiffer, true },
+        { "differs", Comparison::OffsetsDiffer, true },
+        { "differs", Comparison::Undecodable, false },
+        { "!differs", Comparison::Same, true },
+        { "!differs", Comparison::NotCompared, false },
+        { "differs", Comparison::NotCompared, false },
+        { "only here", Comparison::OnlyHere, true },
+        { "ONLY THERE", Comparison::OnlyThere, true },
+        { "only-there", Comparison::OnlyHere, false },
+        { "!only here", Comparison::OnlyHere, false },
+        { "!only here", Comparison::Same, true },
+    };
+    const TIndexEntry record = Record(gamedata::kFlagsPlain, 4, 4);
+    for (const auto& row : rows) {
+        const uint8_t marks = EntryMark::WithComparison(EntryMark::kColorsReached, row.Mark);
+        EXPECT_EQ(FilterMatches(ParseEntryFilter(row.Text), 0, record, marks, std::nullopt),
+            row.Passes)
+            << row.Text << " on mark " << static_cast<int>(row.Mark);
+    }
 }
 
 // The demo set against its other release, read as the viewer reads them: every entry the
