@@ -1,9 +1,11 @@
 // The contact sheet's filter and its pass over the pixels, on a game-sized installation (the
 // full demo set, 69,917 entries, unless WINEPREFIX names one):
 //
-//   filter:  from a change of the filter field's text to the end of the sheet's repaint, for
-//            words answered from the index alone, each text set in turn 15 times (the sheet
-//            at its first-opening size); the matching alone beside it;
+//   filter:  from a change of the filter field's text, through the events it posts, to the
+//            end of the sheet's repaint, for words answered from the index alone, each text
+//            set in turn 15 times (the sheet at its first-opening size); the matching alone
+//            beside it. The cells whose pictures that paint leaves out are painted in the
+//            next frames, as on any scroll;
 //   pass:    the colour pass over every entry, on one thread without the window (entries a
 //            second), then in the window from the word "color1" to its end: entries a
 //            second, and the longest the event loop took to handle its events meanwhile
@@ -80,6 +82,7 @@ int main(int argc, char** argv)
             QElapsedTimer timer;
             timer.start();
             sheet.FilterEdit->setText(QString::fromUtf8(text));
+            QCoreApplication::processEvents(); // the events the change posted (the layout)
             sheet.View->viewport()->repaint();
             times.push_back(Ms(timer));
             shown = sheet.Model()->rowCount();

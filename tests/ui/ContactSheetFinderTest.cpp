@@ -8,10 +8,13 @@
 #include <QAbstractItemModelTester>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QWheelEvent>
 #include <common/BackgroundPass.h>
 #include <sheet/PassProgress.h>
@@ -147,7 +150,8 @@ void ContactSheetFinderTest::ColourFilterFillsInAsThePassGoes()
     // Another colour word asks nothing new of the pixels: at once.
     SetFilter(s, "color2");
     QVERIFY(!s.Sheet->Pass().Running());
-    QCOMPARE(Shown(s), (std::vector<int64_t> { 1, 3 }));
+    // Entry 4, the large picture, has bytes of both ranges.
+    QCOMPARE(Shown(s), (std::vector<int64_t> { 1, 3, 4 }));
 }
 
 void ContactSheetFinderTest::WordsNotUnderstoodAreSaid()
@@ -265,6 +269,25 @@ void ContactSheetFinderTest::SameSizeAsTheCurrentEntry()
     QTest::keyClick(&s.View(), Qt::Key_S);
     QCOMPARE(s.Sheet->FilterEdit->text(), QString("rle 300x280"));
     QCOMPARE(Shown(s), (std::vector<int64_t> { 4 }));
+    // The same from a cell's context menu, which first makes the cell current.
+    SetFilter(s, "");
+    QString menuItems;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr)
+            return;
+        for (const QAction* action : menu->actions())
+            menuItems += action->text() + QLatin1Char(';');
+        menu->actions().first()->trigger();
+        menu->close();
+    });
+    s.View().scrollTo(s.Sheet->Model()->index(0, 0));
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, CentreOfRow(s, 0),
+        s.View().viewport()->mapToGlobal(CentreOfRow(s, 0)));
+    QApplication::sendEvent(s.View().viewport(), &menuEvent);
+    QCOMPARE(menuItems, QString("Show Entries of This &Size;&Copy Entry Numbers;"));
+    QCOMPARE(s.MainEntry(), 0);
+    QCOMPARE(s.Sheet->FilterEdit->text(), QString("3x2"));
     // A palette has no size: nothing changes.
     SetFilter(s, "");
     QVERIFY(s.Show(2));

@@ -311,21 +311,37 @@ void TContactSheet::FilesAboutToBeReplaced()
 void TContactSheet::FilesReplaced()
 {
     m_pictures.FilesReplaced();
-    m_model->EndReplace();
-    // The same words, asked of the new files; compared anew with the second installation.
-    ApplyFilter();
+    // The same words, asked of the new files within the same reset.
+    m_model->EndReplace(FilteredEntries());
+    FilterApplied();
+    // Compared anew with the second installation.
     if (isVisible())
         StartComparisonPass();
+}
+
+std::optional<std::vector<int32_t>> TContactSheet::FilteredEntries() const
+{
+    if (m_filter.Terms.empty())
+        return std::nullopt;
+    return render::MatchingEntries(
+        m_filter, m_state.Files().IndexStream, m_pass.Marks(), m_pictures.GraphicsBytes());
 }
 
 void TContactSheet::ApplyFilter()
 {
     m_filter = render::ParseEntryFilter(FilterEdit->text().toStdString());
-    if (m_filter.Terms.empty())
+    std::optional<std::vector<int32_t>> shown = FilteredEntries();
+    if (shown)
+        m_model->ShowOnly(std::move(*shown));
+    else if (m_model->Filtered())
         m_model->ShowAll();
-    else
-        m_model->ShowOnly(render::MatchingEntries(
-            m_filter, m_state.Files().IndexStream, m_pass.Marks(), m_pictures.GraphicsBytes()));
+    FilterApplied();
+}
+
+// What follows from the filter's rows: the colour pass when a word asks for it, the summary,
+// the current cell.
+void TContactSheet::FilterApplied()
+{
     if (m_filter.NeedsColors())
         StartColorPass();
     UpdateSummary();

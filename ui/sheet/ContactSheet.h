@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 class ContactSheetDelegate;
 class ContactSheetModel;
@@ -115,6 +117,9 @@ private:
     int64_t ColorsReached() const;
     void UpdateCellStatus();
     void ApplyFilter();
+    // The entries the filter shows now; nothing when it shows every entry.
+    std::optional<std::vector<int32_t>> FilteredEntries() const;
+    void FilterApplied();
     void PassProgressed(int64_t first, int64_t last);
     void FilterSameSize();
     void CopyNumbers();

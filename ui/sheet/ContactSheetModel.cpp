@@ -45,11 +45,11 @@ void ContactSheetModel::BeginReplace()
     beginResetModel();
 }
 
-void ContactSheetModel::EndReplace()
+void ContactSheetModel::EndReplace(std::optional<std::vector<int32_t>> shown)
 {
     ReadCount();
-    m_filtered = false;
-    m_shown.clear();
+    m_filtered = shown.has_value();
+    m_shown = shown ? std::move(*shown) : std::vector<int32_t>();
     endResetModel();
 }
 

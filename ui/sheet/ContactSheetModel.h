@@ -41,8 +41,9 @@ public:
 
     // Other files replace the open ones: a reset of the model begins before they change
     // and ends, with the new files' entry count, once they have.
+    // `shown`: the entries of the new files the filter shows, nothing for every entry.
     void BeginReplace();
-    void EndReplace();
+    void EndReplace(std::optional<std::vector<int32_t>> shown = std::nullopt);
 
     // The marks the cells show, owned by whoever runs the pass that makes them and kept
     // alive while set; null for none.
