@@ -192,7 +192,8 @@ std::string ComparisonSummaryText(const ComparisonCounts& counts)
     using gamedata::GroupDigits;
     std::string text = GroupDigits(counts.Here) + (counts.Here == 1 ? " entry" : " entries")
         + " here, " + GroupDigits(counts.There) + " there: " + GroupDigits(counts.Same)
-        + " the same, " + GroupDigits(counts.Differ()) + (counts.Differ() == 1 ? " differs" : " differ");
+        + " the same, " + GroupDigits(counts.Differ())
+        + (counts.Differ() == 1 ? " differs" : " differ");
     if (counts.OffsetsDiffer > 0)
         text += " (" + GroupDigits(counts.OffsetsDiffer) + " in offsets only)";
     if (counts.OnlyHere > 0)

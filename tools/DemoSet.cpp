@@ -269,13 +269,13 @@ spritewriter::SpriteFileWriter AlteredCopy(const spritewriter::SpriteFileWriter&
     int64_t images = 0;
     for (int64_t i = 0; i < count; ++i) {
         gamedata::TIndexEntry record;
-        gamedata::ReadIndexRecord(
-            std::span(set.Index()).subspan(static_cast<size_t>(i) * gamedata::kIndexRecordSize,
-                gamedata::kIndexRecordSize),
+        gamedata::ReadIndexRecord(std::span(set.Index())
+                                      .subspan(static_cast<size_t>(i) * gamedata::kIndexRecordSize,
+                                          gamedata::kIndexRecordSize),
             record);
         const gamedata::EntryKind kind = gamedata::KindOfEntry(record.Flags);
-        const bool image = (kind == gamedata::EntryKind::Plain
-                               || kind == gamedata::EntryKind::RunLength)
+        const bool image
+            = (kind == gamedata::EntryKind::Plain || kind == gamedata::EntryKind::RunLength)
             && record.StartAddress < graphics.size();
         if (image) {
             ++images;

@@ -142,12 +142,12 @@ std::vector<Row> FixtureRows()
     const Item hostileRows { Record(gamedata::kFlagsRunLength, 65535, 65535), { 0xFF, 0xFF } };
     const Item endless { Record(gamedata::kFlagsRunLength, 200, 1), EndlessRuns() };
     return {
-        { "run-length, elsewhere in the file", RunLengthItem(a, -11, -8),
-            RunLengthItem(a, -11, -8), Comparison::Same },
+        { "run-length, elsewhere in the file", RunLengthItem(a, -11, -8), RunLengthItem(a, -11, -8),
+            Comparison::Same },
         { "plain, elsewhere in the file", PlainItem(b, 3, 4), PlainItem(b, 3, 4),
             Comparison::Same },
-        { "the other flags of the same kind", RunLengthItem(a, 0, 0, 5),
-            RunLengthItem(a, 0, 0, 21), Comparison::Same },
+        { "the other flags of the same kind", RunLengthItem(a, 0, 0, 5), RunLengthItem(a, 0, 0, 21),
+            Comparison::Same },
         { "one pixel changed", RunLengthItem(b, 0, 0), RunLengthItem(changed, 0, 0),
             Comparison::PixelsDiffer },
         { "a transparent column more is no pixel more", PlainItem(a, 0, 0),
@@ -288,13 +288,17 @@ TEST(EntryComparison, SummaryLineSaysEachCountOnce)
     };
     const Case cases[] = {
         { "the release against an earlier one",
-            { .Here = 69917, .There = 55264, .Same = 54980, .PixelsDiffer = 284,
+            { .Here = 69917,
+                .There = 55264,
+                .Same = 54980,
+                .PixelsDiffer = 284,
                 .OnlyHere = 14653 },
             "69,917 entries here, 55,264 there: 54,980 the same, 284 differ, 14,653 only here" },
         { "a longer one there, half compared",
             { .Here = 1, .There = 3, .PixelsDiffer = 1, .OnlyThere = 1, .NotCompared = 1 },
             "1 entry here, 3 there: 0 the same, 1 differs, 1 only there, 1 not compared yet" },
-        { "offsets only", { .Here = 4, .There = 4, .Same = 2, .OffsetsDiffer = 1, .Undecodable = 1 },
+        { "offsets only",
+            { .Here = 4, .There = 4, .Same = 2, .OffsetsDiffer = 1, .Undecodable = 1 },
             "4 entries here, 4 there: 2 the same, 1 differs (1 in offsets only), 1 could not be "
             "decoded" },
     };
@@ -364,8 +368,8 @@ TEST(EntryComparison, FilterWordsAskTheComparisonsMark)
     const TIndexEntry record = Record(gamedata::kFlagsPlain, 4, 4);
     for (const auto& row : rows) {
         const uint8_t marks = EntryMark::WithComparison(EntryMark::kColorsReached, row.Mark);
-        EXPECT_EQ(FilterMatches(ParseEntryFilter(row.Text), 0, record, marks, std::nullopt),
-            row.Passes)
+        EXPECT_EQ(
+            FilterMatches(ParseEntryFilter(row.Text), 0, record, marks, std::nullopt), row.Passes)
             << row.Text << " on mark " << static_cast<int>(row.Mark);
     }
 }
@@ -379,7 +383,8 @@ TEST(EntryComparison, DemoSetAgainstItsAlteredCopy)
     const spritewriter::SpriteFileWriter copy = demoset::AlteredCopy(set);
     const MemoryGraphics hereGraphics(set.Graphics());
     const MemoryGraphics thereGraphics(copy.Graphics());
-    const ComparedFiles here { std::make_shared<gamedata::SpriteIndex>(set.Index()), &hereGraphics };
+    const ComparedFiles here { std::make_shared<gamedata::SpriteIndex>(set.Index()),
+        &hereGraphics };
     const ComparedFiles there { std::make_shared<gamedata::SpriteIndex>(copy.Index()),
         &thereGraphics };
     ASSERT_EQ(there.EntryCount(), here.EntryCount() - demoset::kAlteredShorterBy);
@@ -408,8 +413,7 @@ TEST(EntryComparison, DemoSetAgainstItsAlteredCopy)
         }
     }
     EXPECT_GT(changed, images / demoset::kAlteredPixelsEvery / 2);
-    const ComparisonCounts counts
-        = CountComparison(marks, here.EntryCount(), there.EntryCount());
+    const ComparisonCounts counts = CountComparison(marks, here.EntryCount(), there.EntryCount());
     EXPECT_EQ(counts.PixelsDiffer, changed);
     EXPECT_EQ(counts.OnlyHere, demoset::kAlteredShorterBy);
 }

@@ -17,8 +17,8 @@ namespace comparefixture {
 
 // One change to an entry of the copy: its record, and the copy's graphics bytes (the
 // record's StartAddress already points into them).
-using Change = std::function<void(int entry, gamedata::TIndexEntry& record,
-    std::vector<uint8_t>& graphics)>;
+using Change
+    = std::function<void(int entry, gamedata::TIndexEntry& record, std::vector<uint8_t>& graphics)>;
 
 // `set`'s entries with their data 64 bytes further on, after filler, each record passed to
 // `change`, and only the first `count` entries (all when negative).

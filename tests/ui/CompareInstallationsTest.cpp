@@ -4,11 +4,11 @@
 #include "CompareFixture.h"
 #include "ContactSheetFixture.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QUrl>
-#include <QLabel>
-#include <QLineEdit>
 #include <magnifier/Magnifier.h>
 #include <sheet/ComparisonMark.h>
 
@@ -192,8 +192,9 @@ void CompareInstallationsTest::TheSheetMarksEachEntryAndCountsThem()
         "Compared: 40 entries here, 36 there: 32 the same, 2 differ (1 in offsets only), 4 only "
         "here, 2 could not be decoded."));
     const QModelIndex first = c.Sheet->Model()->index(0, 0);
-    QVERIFY(first.data(Qt::ToolTipRole).toString().contains(
-        "Compared: different pixels in the other installation"));
+    QVERIFY(first.data(Qt::ToolTipRole)
+                .toString()
+                .contains("Compared: different pixels in the other installation"));
     QCOMPARE(first.data(Qt::ToolTipRole), first.data(Qt::AccessibleDescriptionRole));
 
     // At the smallest cells, the frame of a differing cell is there on its square's edge; a
@@ -202,8 +203,8 @@ void CompareInstallationsTest::TheSheetMarksEachEntryAndCountsThem()
     const QColor red = comparisonmark::LookOf(Comparison::PixelsDiffer).Colour;
     const QRect square0 = c.Sheet->Delegate()->PictureSquare(c.View().visualRect(first));
     QCOMPARE(QColor(grab.pixel(square0.left(), square0.center().y())), red);
-    const QRect square3 = c.Sheet->Delegate()->PictureSquare(
-        c.View().visualRect(c.Sheet->Model()->index(3, 0)));
+    const QRect square3
+        = c.Sheet->Delegate()->PictureSquare(c.View().visualRect(c.Sheet->Model()->index(3, 0)));
     QVERIFY(QColor(grab.pixel(square3.left(), square3.center().y())) != red);
 
     // Closed: the cells and the summary say nothing of it.

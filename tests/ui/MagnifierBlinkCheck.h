@@ -39,9 +39,8 @@ struct RecordOutput {
 inline QPoint HotSpotInViewport(const Magnified& m)
 {
     const render::WholeImage& image = m.Mag->Image();
-    return m.Mag->Canvas
-        ->mapTo(m.Mag->ScrollArea->viewport(),
-            m.Mag->Canvas->RectOf({ image.HotSpotX(), image.HotSpotY() }).topLeft());
+    return m.Mag->Canvas->mapTo(m.Mag->ScrollArea->viewport(),
+        m.Mag->Canvas->RectOf({ image.HotSpotX(), image.HotSpotY() }).topLeft());
 }
 
 // The magnifier's set compared with another release of it: entry 0 with one pixel changed
@@ -85,7 +84,8 @@ inline void CheckBlink(double scale)
             QTest::keyClick(m.Mag->Canvas, Qt::Key_B);
             QVERIFY2(m.Mag->ShowsOtherInstallation(), qPrintable(where));
             QCOMPARE(m.Mag->Image().Entry(), state.ComparedRecord(entry));
-            const RecordOutput there(*m.Form, state.ComparedRecord(entry), state.ComparedGraphics());
+            const RecordOutput there(
+                *m.Form, state.ComparedRecord(entry), state.ComparedGraphics());
             RendererOutput thereOutput(*m.Form);
             thereOutput.View = there.View;
             thereOutput.Left = there.Left;

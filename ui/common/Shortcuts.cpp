@@ -53,7 +53,8 @@ QList<Row> MakeRows()
         described(Window::Main, "Up, Down", "choose in the colour list that has the focus"),
         described(Window::Main, "Alt+F, Alt+V, Alt+H",
             "open the File, View and Help menus; then O (Open Game Folder), M (Compare With "
-            "Folder), C (Close Comparison), Q (Quit), I (Index Info), P (Palette Encounter), M (Magnifier), C (Contact Sheet), K (Keyboard "
+            "Folder), C (Close Comparison), Q (Quit), I (Index Info), P (Palette Encounter), M "
+            "(Magnifier), C (Contact Sheet), K (Keyboard "
             "Shortcuts)"),
 
         key(Window::Magnifier, Command::MagnifierZoomIn,

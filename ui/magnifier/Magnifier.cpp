@@ -357,8 +357,8 @@ void TMagnifier::PaintFailed()
 
 void TMagnifier::OverlaysToggled()
 {
-    Canvas->SetOverlays({ HotSpotCheck->isChecked(), BoxCheck->isChecked(),
-        GridCheck->isChecked(), DifferencesCheck->isChecked() });
+    Canvas->SetOverlays({ HotSpotCheck->isChecked(), BoxCheck->isChecked(), GridCheck->isChecked(),
+        DifferencesCheck->isChecked() });
     UpdateNotes();
 }
 

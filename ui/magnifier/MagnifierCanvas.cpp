@@ -388,10 +388,14 @@ void MagnifierCanvas::PaintOverlays(QPainter& painter, const QRect& device, cons
         // outside it, over the unchanged neighbour: the changed pixels themselves stay
         // uncovered. Only the pixels of the part painted are walked.
         const render::ImageRect& area = m_difference->Area;
-        const int64_t firstX = std::max(area.Left, shown.Left + (device.left() - deviceX(shown.Left)) / k - 1);
-        const int64_t endX = std::min(area.Right(), shown.Left + (device.right() - deviceX(shown.Left)) / k + 2);
-        const int64_t firstY = std::max(area.Top, shown.Top + (device.top() - deviceY(shown.Top)) / k - 1);
-        const int64_t endY = std::min(area.Bottom(), shown.Top + (device.bottom() - deviceY(shown.Top)) / k + 2);
+        const int64_t firstX
+            = std::max(area.Left, shown.Left + (device.left() - deviceX(shown.Left)) / k - 1);
+        const int64_t endX
+            = std::min(area.Right(), shown.Left + (device.right() - deviceX(shown.Left)) / k + 2);
+        const int64_t firstY
+            = std::max(area.Top, shown.Top + (device.top() - deviceY(shown.Top)) / k - 1);
+        const int64_t endY
+            = std::min(area.Bottom(), shown.Top + (device.bottom() - deviceY(shown.Top)) / k + 2);
         const QColor colour = DifferenceColour();
         for (int64_t y = firstY; y < endY; ++y) {
             for (int64_t x = firstX; x < endX; ++x) {

@@ -86,7 +86,8 @@ void MagnifierReadout::Show(const render::WholeImage& image, std::optional<int64
             + entry;
     QString text;
     if (!image.Draws()) {
-        text = runEntry || comparing ? entry + QStringLiteral("draws nothing") : QStringLiteral(" ");
+        text
+            = runEntry || comparing ? entry + QStringLiteral("draws nothing") : QStringLiteral(" ");
     } else if (pixel) {
         text = entry
             + FromUtf8(render::PixelReadoutText(render::DescribePixel(
@@ -94,7 +95,8 @@ void MagnifierReadout::Show(const render::WholeImage& image, std::optional<int64
         if (comparing && comparing->NotShown != nullptr) {
             const render::WholeImage& here = comparing->ShowsOther ? *comparing->NotShown : image;
             const render::WholeImage& there = comparing->ShowsOther ? image : *comparing->NotShown;
-            if (const std::string bytes = render::DifferingBytesText(here, there, pixel->X, pixel->Y);
+            if (const std::string bytes
+                = render::DifferingBytesText(here, there, pixel->X, pixel->Y);
                 !bytes.empty())
                 text += QStringLiteral("; differs: ") + FromUtf8(bytes);
         }

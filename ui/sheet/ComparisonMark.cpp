@@ -45,14 +45,13 @@ void Paint(
     painter.setBrush(Qt::NoBrush);
     // A pen of even width is centred on the rectangle's edge: half a width in from it, so that
     // the whole frame lies inside the square.
-    const QRectF frame = QRectF(square).adjusted(width / 2.0, width / 2.0, -width / 2.0,
-        -width / 2.0);
+    const QRectF frame
+        = QRectF(square).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0);
     // Dashes over a background-contrasting line, so that the gaps read as gaps on any
     // background.
     QPen edge(Luma(background) >= 128 ? Qt::black : Qt::white, 1);
     painter.setPen(edge);
-    painter.drawRect(QRectF(square).adjusted(width + 0.5, width + 0.5, -width - 0.5,
-        -width - 0.5));
+    painter.drawRect(QRectF(square).adjusted(width + 0.5, width + 0.5, -width - 0.5, -width - 0.5));
     QPen pen(look.Colour, width, look.Line, Qt::FlatCap, Qt::MiterJoin);
     painter.setPen(pen);
     painter.drawRect(frame);

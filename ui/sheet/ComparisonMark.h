@@ -28,8 +28,8 @@ Look LookOf(Comparison comparison);
 int FrameWidth(double scale);
 
 // Paints the frame of `comparison` inside `square`, given in the painter's (device) pixels.
-void Paint(QPainter& painter, const QRect& square, Comparison comparison, QColor background,
-    double scale);
+void Paint(
+    QPainter& painter, const QRect& square, Comparison comparison, QColor background, double scale);
 
 // "different pixels", for the cell's tooltip and accessible description; empty for
 // NotCompared.

@@ -3,12 +3,12 @@
 #include "common/Shortcuts.h"
 #include "common/ToolWindowKeys.h"
 #include "common/ToolWindowPlacement.h"
+#include "folders/FolderNames.h"
 #include "model/ViewerState.h"
 #include "sheet/ContactSheetDelegate.h"
 #include "sheet/ContactSheetModel.h"
 #include "sheet/ContactSheetView.h"
 #include "sheet/PassProgress.h"
-#include "folders/FolderNames.h"
 #include "widgets/FormFont.h"
 
 #include <CellWording.h>
@@ -24,12 +24,12 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QScrollBar>
 #include <algorithm>
 
