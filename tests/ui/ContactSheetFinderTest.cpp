@@ -162,7 +162,14 @@ void ContactSheetFinderTest::WordsNotUnderstoodAreSaid()
         QString("3 of 40 entries match. Not understood: \"w>>3\", \"bogus\" (left out of the "
                 "filter)."));
     QCOMPARE(Shown(s), (std::vector<int64_t> { 3, 4, 8 }));
+    const QColor red = s.Sheet->FilterEdit->palette().color(QPalette::Text);
+    QCOMPARE(s.Sheet->FilterEdit->accessibleDescription(),
+        QString("Not understood: \"w>>3\", \"bogus\""));
+    SetFilter(s, "rle");
+    QVERIFY(s.Sheet->FilterEdit->palette().color(QPalette::Text) != red);
+    QCOMPARE(s.Sheet->FilterEdit->accessibleDescription(), QString());
     SetFilter(s, "bogus");
+    QCOMPARE(s.Sheet->FilterEdit->palette().color(QPalette::Text), red);
     QCOMPARE(s.Sheet->Model()->rowCount(), 40);
     QVERIFY(FirstLine(s.Sheet->SummaryLabel).contains("Not understood: \"bogus\""));
 }

@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPalette>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -330,6 +331,15 @@ std::optional<std::vector<int32_t>> TContactSheet::FilteredEntries() const
 void TContactSheet::ApplyFilter()
 {
     m_filter = render::ParseEntryFilter(FilterEdit->text().toStdString());
+    // A word the filter does not understand shows in the field too, in red, besides being
+    // named in the summary.
+    QPalette palette = FilterEdit->palette();
+    palette.setColor(QPalette::Text,
+        m_filter.Unknown.empty() ? QApplication::palette(FilterEdit).color(QPalette::Text)
+                                 : QColor(0xB0, 0x00, 0x00));
+    FilterEdit->setPalette(palette);
+    FilterEdit->setAccessibleDescription(
+        QString::fromStdString(render::UnknownTermsText(m_filter)));
     std::optional<std::vector<int32_t>> shown = FilteredEntries();
     if (shown)
         m_model->ShowOnly(std::move(*shown));
