@@ -26,7 +26,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 # no window) and ends by saving $1 with save_window or save_around; between them it can use
 # show_entry, focus, press and point_into (below). A menu item is chosen by its keys:
 # `focus Spriteglass; press alt+v m` opens the magnifier.
-PICTURES=(screenshot magnifier playback contact-sheet folder-dialog)
+PICTURES=(screenshot magnifier playback contact-sheet folder-dialog comparison)
 
 # The main window as it opens, on entry 0.
 shot_screenshot() {
@@ -103,6 +103,27 @@ shot_folder_dialog() {
     settle_events
     sleep 1
     save_window "$1" "Open Game Folder"
+}
+
+# The contact sheet at its smallest cells on entry 230, compared with another release of the
+# demo set (make-demo-install --altered: every 23rd image with a pixel changed, every 37th
+# moved, the last 20 entries left out), chosen through File > Compare With Folder and the
+# folder dialog's path field, once the comparison has reached every entry.
+shot_comparison() {
+    show_entry 230
+    press F3
+    focus "Contact Sheet"
+    press alt+s Home
+    settle_events
+    focus Spriteglass
+    press alt+f m
+    focus "Open Game Folder"
+    press ctrl+l ctrl+a
+    xdotool type --delay 20 "$work/other-release/drive_c/Games/RollerCoaster Tycoon"
+    press Return
+    sleep 2
+    settle_events
+    save_around "$1" Spriteglass "Contact Sheet"
 }
 
 # ---- The screen -------------------------------------------------------------------------
@@ -337,6 +358,7 @@ main() {
     mkdir -p "$work/home" "$work/runtime"
     chmod 700 "$work/runtime"
     "build/$preset/tools/make-demo-install" "$work/demo-install" >/dev/null
+    "build/$preset/tools/make-demo-install" --altered "$work/other-release" >/dev/null
     write_fonts_conf
     source tools/window-capture.sh
     start_screen

@@ -131,6 +131,18 @@ bool ReadTerm(std::string_view word, FilterTerm& term)
         term.What = word == "color1" ? Test::Color1 : Test::Color2;
         return true;
     }
+    static constexpr std::pair<std::string_view, Test> kComparisons[] = {
+        { "same", Test::Same },
+        { "differs", Test::Differs },
+        { "only-here", Test::OnlyHere },
+        { "only-there", Test::OnlyThere },
+    };
+    for (const auto& [name, test] : kComparisons) {
+        if (word == name) {
+            term.What = test;
+            return true;
+        }
+    }
     if (const size_t x = word.find('x'); x != std::string_view::npos) {
         const auto width = Number(word.substr(0, x), false);
         const auto height = Number(word.substr(x + 1), false);
@@ -190,8 +202,23 @@ bool Holds(const FilterTerm& term, int64_t entryNumber, const gamedata::TIndexEn
         return (marks & EntryMark::kUsesColor1) != 0;
     case Test::Color2:
         return (marks & EntryMark::kUsesColor2) != 0;
+    case Test::Same:
+        return EntryMark::ComparisonOf(marks) == EntryMark::Comparison::Same;
+    case Test::Differs:
+        return EntryMark::ComparisonOf(marks) == EntryMark::Comparison::PixelsDiffer
+            || EntryMark::ComparisonOf(marks) == EntryMark::Comparison::OffsetsDiffer;
+    case Test::OnlyHere:
+        return EntryMark::ComparisonOf(marks) == EntryMark::Comparison::OnlyHere;
+    case Test::OnlyThere:
+        return EntryMark::ComparisonOf(marks) == EntryMark::Comparison::OnlyThere;
     }
     return false;
+}
+
+bool IsComparisonTerm(const FilterTerm& term)
+{
+    return term.What == Test::Same || term.What == Test::Differs || term.What == Test::OnlyHere
+        || term.What == Test::OnlyThere;
 }
 
 bool IsColorTerm(const FilterTerm& term)
@@ -206,10 +233,27 @@ bool EntryFilter::NeedsColors() const
     return std::any_of(Terms.begin(), Terms.end(), IsColorTerm);
 }
 
+bool EntryFilter::NeedsComparison() const
+{
+    return std::any_of(Terms.begin(), Terms.end(), IsComparisonTerm);
+}
+
 EntryFilter ParseEntryFilter(std::string_view text)
 {
     EntryFilter filter;
-    for (const std::string_view word : Words(text)) {
+    const std::vector<std::string_view> words = Words(text);
+    for (size_t i = 0; i < words.size(); ++i) {
+        std::string_view word = words[i];
+        // "only here" and "only there" are one term of two words, read as "only-here".
+        std::string joined;
+        if (Lower(word) == "only" || Lower(word) == "!only") {
+            if (i + 1 < words.size()
+                && (Lower(words[i + 1]) == "here" || Lower(words[i + 1]) == "there")) {
+                joined = std::string(word) + "-" + std::string(words[i + 1]);
+                word = joined;
+                ++i;
+            }
+        }
         const std::string lower = Lower(word);
         std::string_view rest = lower;
         FilterTerm term;
@@ -231,8 +275,12 @@ bool FilterMatches(const EntryFilter& filter, int64_t entryNumber,
 {
     for (const FilterTerm& term : filter.Terms) {
         // What the pixels tell is not known of an entry the pass has not reached: it is
-        // shown neither for a colour nor for its lack until it is.
+        // shown neither for a colour nor for its lack until it is; nor for a comparison
+        // before the comparison reached it.
         if (IsColorTerm(term) && (marks & EntryMark::kColorsReached) == 0)
+            return false;
+        if (IsComparisonTerm(term)
+            && EntryMark::ComparisonOf(marks) == EntryMark::Comparison::NotCompared)
             return false;
         if (Holds(term, entryNumber, record, marks, graphicsBytes) == term.Negated)
             return false;

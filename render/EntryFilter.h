@@ -23,6 +23,12 @@ namespace render {
 //   past-end                      an image that starts at or past the graphics file's end
 //   color1, color2                the entry paints a byte of that remap range (known only
 //                                 once a pass over the pixels reached it)
+//   same, differs                 while comparing with a second installation: the entry
+//                                 shows the same there, or differs (in its pixels, or only
+//                                 in its offsets or kind); known once the comparison
+//                                 reached it
+//   only here, only there         the entry is only in this installation's index, or only
+//                                 in the other's (also written only-here, only-there)
 //   !word                         any of the above, negated
 //
 // Size and offset bounds hold only for images (plain or run-length), whose records' fields
@@ -40,6 +46,10 @@ struct FilterTerm {
         PastEnd,
         Color1,
         Color2,
+        Same,
+        Differs,
+        OnlyHere,
+        OnlyThere,
     };
     Test What = Test::Kind;
     bool Negated = false;
@@ -57,6 +67,8 @@ struct EntryFilter {
     bool Empty() const { return Terms.empty() && Unknown.empty(); }
     // Some term asks what only a pass over the pixels can tell.
     bool NeedsColors() const;
+    // Some term asks what only the comparison with a second installation can tell.
+    bool NeedsComparison() const;
 };
 
 EntryFilter ParseEntryFilter(std::string_view text);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -254,6 +256,51 @@ spritewriter::SpriteFileWriter BuildFullSet()
         entries += static_cast<size_t>(run);
     }
     return set;
+}
+
+spritewriter::SpriteFileWriter AlteredCopy(const spritewriter::SpriteFileWriter& set)
+{
+    constexpr size_t kFiller = 4096;
+    spritewriter::SpriteFileWriter copy;
+    copy.AddData(std::vector<uint8_t>(kFiller, 0xEE));
+    std::vector<uint8_t> graphics = set.Graphics();
+    const auto count = static_cast<int64_t>(set.EntryCount()) - kAlteredShorterBy;
+    std::vector<gamedata::TIndexEntry> records;
+    int64_t images = 0;
+    for (int64_t i = 0; i < count; ++i) {
+        gamedata::TIndexEntry record;
+        gamedata::ReadIndexRecord(std::span(set.Index())
+                                      .subspan(static_cast<size_t>(i) * gamedata::kIndexRecordSize,
+                                          gamedata::kIndexRecordSize),
+            record);
+        const gamedata::EntryKind kind = gamedata::KindOfEntry(record.Flags);
+        const bool image
+            = (kind == gamedata::EntryKind::Plain || kind == gamedata::EntryKind::RunLength)
+            && record.StartAddress < graphics.size();
+        if (image) {
+            ++images;
+            if (images % kAlteredPixelsEvery == 0) {
+                // The first byte painted: a plain image's first, or the first run's first
+                // pixel (after its row table entry, header and column).
+                size_t at = record.StartAddress;
+                if (kind == gamedata::EntryKind::RunLength && at + 1 < graphics.size()) {
+                    at += static_cast<size_t>(graphics[at] | (graphics[at + 1] << 8));
+                    // A row that starts with an empty run has no pixel to change there.
+                    at = at < graphics.size() && (graphics[at] & 0x7F) != 0 ? at + 2 : SIZE_MAX;
+                }
+                if (at < graphics.size())
+                    graphics[at] = static_cast<uint8_t>(graphics[at] == 77 ? 78 : 77);
+            } else if (images % kAlteredOffsetsEvery == 0) {
+                record.Xoff = static_cast<int16_t>(record.Xoff + 1);
+            }
+            record.StartAddress += static_cast<uint32_t>(kFiller);
+        }
+        records.push_back(record);
+    }
+    copy.AddData(graphics);
+    for (const gamedata::TIndexEntry& record : records)
+        copy.AddRecord(record);
+    return copy;
 }
 
 } // namespace demoset

@@ -23,4 +23,14 @@ inline constexpr size_t kFullSetEntryCount = 69917;
 inline constexpr uint64_t kFullSetGraphicsBytes = 40'000'000; // aimed at, not exact
 spritewriter::SpriteFileWriter BuildFullSet();
 
+// Another release of `set`, for trying the comparison of two installations: the same
+// entries laid out differently (every image's data 4 KiB further on, after filler), except
+// that one image in every kAlteredPixelsEvery has one pixel changed (its first plain byte or
+// run pixel), one in every kAlteredOffsetsEvery is placed one pixel further right (Xoff), and
+// the last kAlteredShorterBy entries are left out.
+inline constexpr int64_t kAlteredPixelsEvery = 23;
+inline constexpr int64_t kAlteredOffsetsEvery = 37;
+inline constexpr int64_t kAlteredShorterBy = 20;
+spritewriter::SpriteFileWriter AlteredCopy(const spritewriter::SpriteFileWriter& set);
+
 } // namespace demoset

@@ -1,8 +1,9 @@
-// make-demo-install [--full] <folder>
+// make-demo-install [--full] [--altered] <folder>
 //
 // Writes a folder shaped like a Wine prefix with the game installed, holding sprite files
 // drawn by the demo set: a few hundred pictures, or with --full as many entries and bytes
-// as the game's own files. Point WINEPREFIX at the folder and the viewer finds it.
+// as the game's own files. Point WINEPREFIX at the folder and the viewer finds it. With
+// --altered, another release of that set (demoset::AlteredCopy), to compare the first with.
 #include "DemoPrefix.h"
 #include "DemoSet.h"
 
@@ -16,9 +17,10 @@ namespace {
 
 int Usage(std::FILE* out, int status)
 {
-    std::fputs("usage: make-demo-install [--full] <folder>\n"
+    std::fputs("usage: make-demo-install [--full] [--altered] <folder>\n"
                "  Writes a demo installation of the game's sprite files into <folder>, shaped\n"
-               "  like a Wine prefix; --full writes a set as large as the game's own.\n",
+               "  like a Wine prefix; --full writes a set as large as the game's own;\n"
+               "  --altered another release of the set, to compare with the first.\n",
         out);
     return status;
 }
@@ -33,11 +35,14 @@ long long Milliseconds(std::chrono::steady_clock::duration d)
 int main(int argc, char** argv)
 {
     bool full = false;
+    bool altered = false;
     std::string folder;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (std::strcmp(arg, "--full") == 0)
             full = true;
+        else if (std::strcmp(arg, "--altered") == 0)
+            altered = true;
         else if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0)
             return Usage(stdout, 0);
         else if (arg[0] == '-' || !folder.empty())
@@ -50,8 +55,10 @@ int main(int argc, char** argv)
 
     try {
         const auto start = std::chrono::steady_clock::now();
-        const spritewriter::SpriteFileWriter set
+        spritewriter::SpriteFileWriter set
             = full ? demoset::BuildFullSet() : demoset::BuildDemoSet();
+        if (altered)
+            set = demoset::AlteredCopy(set);
         const auto drawn = std::chrono::steady_clock::now();
         std::string error;
         if (!demoset::WriteWinePrefix(folder, set, error)) {

@@ -86,6 +86,13 @@ void SpriteFileWriter::Add(gamedata::TIndexEntry entry, const std::vector<uint8_
     AddRecord(entry);
 }
 
+uint32_t SpriteFileWriter::AddData(const std::vector<uint8_t>& data)
+{
+    const auto at = static_cast<uint32_t>(m_graphics.size());
+    m_graphics.insert(m_graphics.end(), data.begin(), data.end());
+    return at;
+}
+
 void SpriteFileWriter::AddRecord(const gamedata::TIndexEntry& entry)
 {
     const gamedata::IndexRecordBytes record = gamedata::EncodeIndexRecord(entry);

@@ -53,6 +53,10 @@ public:
     // A record whose StartAddress is given as it stands, with no data written.
     void AddRecord(const gamedata::TIndexEntry& entry);
 
+    // Appends bytes to the graphics file that no record names (filler, or data whose records
+    // are added with AddRecord); returns where they landed.
+    uint32_t AddData(const std::vector<uint8_t>& data);
+
     const std::vector<uint8_t>& Index() const { return m_index; }
     const std::vector<uint8_t>& Graphics() const { return m_graphics; }
     size_t EntryCount() const { return m_index.size() / gamedata::kIndexRecordSize; }

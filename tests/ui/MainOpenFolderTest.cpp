@@ -237,16 +237,21 @@ void MainOpenFolderTest::TheFileMenu()
     QCOMPARE(menus[1]->text(), QString("&View"));
     QCOMPARE(menus[2]->text(), QString("&Help"));
     const QList<QAction*> items = menus[0]->menu()->actions();
-    QCOMPARE(items.size(), 6);
+    QCOMPARE(items.size(), 9);
     QCOMPARE(items[0], form.OpenGameFolder1);
     QCOMPARE(form.OpenGameFolder1->text(), QString("&Open Game Folder..."));
     QCOMPARE(form.OpenGameFolder1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
     QVERIFY(form.OpenGameFolder1->isEnabled());
-    QVERIFY(items[1]->isSeparator());
-    QCOMPARE(items[2], form.IndexFile1);
-    QCOMPARE(items[3], form.GraphicsFile1);
-    QVERIFY(items[4]->isSeparator());
-    QCOMPARE(items[5], form.Quit1);
+    // Comparing with a second installation (CompareInstallationsTest).
+    QCOMPARE(items[1], form.CompareWithFolder1);
+    QCOMPARE(items[2], form.CloseComparison1);
+    QVERIFY(items[3]->isSeparator());
+    QCOMPARE(items[4], form.IndexFile1);
+    QCOMPARE(items[5], form.GraphicsFile1);
+    QCOMPARE(items[6], form.ComparedFolder1);
+    QVERIFY(!form.ComparedFolder1->isVisible());
+    QVERIFY(items[7]->isSeparator());
+    QCOMPARE(items[8], form.Quit1);
     // The open files, found through the registry here: the files on disk, in full.
     QVERIFY(!form.IndexFile1->isEnabled() && !form.GraphicsFile1->isEnabled());
     QCOMPARE(form.IndexFile1->text(),

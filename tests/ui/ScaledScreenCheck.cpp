@@ -48,6 +48,18 @@ private slots:
     }
 };
 
+#elif defined(SPRITEGLASS_SCALED_BLINK)
+
+#include "MagnifierBlinkCheck.h"
+
+// The blink between two installations (see MagnifierBlinkCheck.h).
+class ScaledScreenCheck : public QObject {
+    Q_OBJECT
+
+private slots:
+    void BlinkShowsEachInstallationsPixels() { magnifierfixture::CheckBlink(SPRITEGLASS_SCALE); }
+};
+
 #else
 #error "no SPRITEGLASS_SCALED_<check> defined"
 #endif

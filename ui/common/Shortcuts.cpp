@@ -52,8 +52,9 @@ QList<Row> MakeRows()
         described(Window::Main, "Space", "presses the arrow button that has the focus"),
         described(Window::Main, "Up, Down", "choose in the colour list that has the focus"),
         described(Window::Main, "Alt+F, Alt+V, Alt+H",
-            "open the File, View and Help menus; then O (Open Game Folder), Q (Quit), I (Index "
-            "Info), P (Palette Encounter), M (Magnifier), C (Contact Sheet), K (Keyboard "
+            "open the File, View and Help menus; then O (Open Game Folder), M (Compare With "
+            "Folder), C (Close Comparison), Q (Quit), I (Index Info), P (Palette Encounter), M "
+            "(Magnifier), C (Contact Sheet), K (Keyboard "
             "Shortcuts)"),
 
         key(Window::Magnifier, Command::MagnifierZoomIn,
@@ -80,10 +81,13 @@ QList<Row> MakeRows()
         key(Window::Magnifier, Command::MagnifierFrameForward, { K(Qt::Key_Period) },
             "paused, one frame forward within the run (the first press begins a run from the "
             "main window's entry)"),
+        key(Window::Magnifier, Command::MagnifierOtherInstallation, { K(Qt::Key_B) },
+            "while comparing, flips between this installation's picture of the entry and the "
+            "other's, at the same place (the readout names the one shown)"),
         described(Window::Magnifier, "Alt+Z, Alt+T, Alt+B, Alt+I, Alt+F",
             "the zoom selector, the Hot spot, Box and Grid check boxes, Fit"),
-        described(Window::Magnifier, "Alt+P, Alt+R, Alt+S, Alt+G",
-            "Play, the Frames and Speed boxes, the Ghost check box"),
+        described(Window::Magnifier, "Alt+P, Alt+R, Alt+S, Alt+G, Alt+D",
+            "Play, the Frames and Speed boxes, the Ghost and Differences check boxes"),
         // Escape is the window's own key filter (CloseOnEscape), so that an open list or
         // completer takes it first.
         described(Window::Magnifier, "Esc",

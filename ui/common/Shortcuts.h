@@ -44,6 +44,7 @@ enum class Command {
     MagnifierPlay,
     MagnifierFrameBack,
     MagnifierFrameForward,
+    MagnifierOtherInstallation,
     // The contact sheet.
     SheetFilter,
     SheetCellLarger,

@@ -38,6 +38,25 @@ QColor OverlayColourOn(QColor background)
     return Luma(background) >= 128 ? QColor(Qt::black) : QColor(Qt::white);
 }
 
+// The scene of an entry while it is compared: the picture shown placed by its hot spot, in an
+// area that holds both installations' pictures so placed, so that a flip between them
+// changes neither the canvas's size nor where the hot spot is.
+render::FrameScene ComparedScene(const render::WholeImage& shown, const render::WholeImage& other)
+{
+    auto placed = [](const render::WholeImage& image) {
+        render::ImageRect area = image.Shown();
+        area.Left -= image.HotSpotX();
+        area.Top -= image.HotSpotY();
+        return area;
+    };
+    render::FrameScene scene;
+    scene.Image = &shown;
+    scene.X = -shown.HotSpotX();
+    scene.Y = -shown.HotSpotY();
+    scene.Area = render::UniteRects(placed(shown), placed(other));
+    return scene;
+}
+
 } // namespace
 
 TMagnifier::TMagnifier(const ViewerState& state, QWidget* owner)
@@ -56,6 +75,8 @@ TMagnifier::TMagnifier(const ViewerState& state, QWidget* owner)
     ConnectControls();
     connect(&m_state, &ViewerState::EntryShown, this, &TMagnifier::EntryShown);
     connect(&m_state, &ViewerState::FilesReplaced, this, &TMagnifier::FilesReplaced);
+    connect(&m_state, &ViewerState::ComparisonChanged, this, &TMagnifier::ComparisonChanged);
+    DifferencesCheck->setEnabled(m_state.Comparing());
     connect(&m_state, &ViewerState::ViewOptionsChanged, this, &TMagnifier::ViewOptionsChanged);
 }
 
@@ -143,6 +164,28 @@ void TMagnifier::FilesReplaced()
     ScheduleRefresh();
 }
 
+void TMagnifier::ComparisonChanged()
+{
+    m_run->End();
+    m_entry.Forget();
+    if (!m_state.Comparing())
+        m_entry.ShowOther(false);
+    DifferencesCheck->setEnabled(m_state.Comparing());
+    m_entryDirty = true;
+    ScheduleRefresh();
+}
+
+void TMagnifier::FlipInstallation()
+{
+    if (!m_state.Comparing())
+        return;
+    m_run->End();
+    m_entry.ShowOther(!m_entry.ShowsOther());
+    m_entryDirty = true;
+    if (isVisible())
+        RefreshNow();
+}
+
 void TMagnifier::ViewOptionsChanged()
 {
     m_run->End();
@@ -182,6 +225,7 @@ void TMagnifier::DecodeIfNeeded()
         return;
     m_paintFailed = false;
     m_readout->NewImage(m_entry.Image());
+    Canvas->SetDifference(m_state.Comparing() ? &m_entry.Difference() : nullptr);
     UpdateLayout(hotSpotAt);
     m_entry.ReleasePrevious(); // the canvas holds the new image now
     m_readout->HoverAgain(); // read again from where the mouse is
@@ -232,6 +276,8 @@ void TMagnifier::UpdateLayout(std::optional<QPointF> keepHotSpotAt)
 
     if (inRun)
         Canvas->SetScene(m_run->Scene());
+    else if (const render::WholeImage* other = m_entry.ImageNotShown())
+        Canvas->SetScene(ComparedScene(image, *other));
     else
         Canvas->SetImage(&image);
     m_zoom->FitOnFirstShow(m_run->PictureOnScreen());
@@ -284,7 +330,10 @@ void TMagnifier::UpdateNotes(bool mayHide)
 
 void TMagnifier::UpdateReadout()
 {
-    m_readout->Show(ImageOnScreen(), m_run->FrameEntryShown());
+    std::optional<MagnifierReadout::Comparing> comparing;
+    if (m_state.Comparing() && !InRun())
+        comparing = MagnifierReadout::Comparing { m_entry.ImageNotShown(), m_entry.ShowsOther() };
+    m_readout->Show(ImageOnScreen(), m_run->FrameEntryShown(), comparing);
 }
 
 // Another factor: the pixel under the mouse, the notes and the readout follow.
@@ -308,8 +357,8 @@ void TMagnifier::PaintFailed()
 
 void TMagnifier::OverlaysToggled()
 {
-    Canvas->SetOverlays(
-        { HotSpotCheck->isChecked(), BoxCheck->isChecked(), GridCheck->isChecked() });
+    Canvas->SetOverlays({ HotSpotCheck->isChecked(), BoxCheck->isChecked(), GridCheck->isChecked(),
+        DifferencesCheck->isChecked() });
     UpdateNotes();
 }
 

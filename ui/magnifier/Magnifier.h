@@ -39,7 +39,9 @@ class ViewerState;
 // one common point (MagnifierRun, over MagnifierPlayback). Of its own it keeps the notes under
 // the picture and the colours. Refreshes after a change go through a FrameThrottle, so a scan
 // is never slowed by magnifier paints the screen could not show; any change in the main
-// window, and closing, end a run, and the window follows the main window again.
+// window, and closing, end a run, and the window follows the main window again. While a
+// second installation is compared, B flips between its picture of the entry and this one's,
+// the hot spot kept in place, and the pixels where they differ are outlined.
 class TMagnifier : public QWidget {
     Q_OBJECT
 
@@ -69,6 +71,7 @@ public:
     QSpinBox* FramesBox = nullptr;
     QSpinBox* SpeedBox = nullptr; // frames per second
     QCheckBox* GhostCheck = nullptr;
+    QCheckBox* DifferencesCheck = nullptr; // while comparing: outline the pixels that differ
     QLabel* FrameLabel = nullptr; // which entry the frame is, while a run is shown
     MagnifierPlayback* Playback = nullptr;
 
@@ -98,6 +101,11 @@ public:
     // The part of the canvas the scroll area shows (canvas coordinates).
     QRect VisibleCanvasRect() const;
 
+    // While a second installation is compared: flips between its picture of the entry and
+    // this one's (B), at the same place; and which is shown.
+    void FlipInstallation();
+    bool ShowsOtherInstallation() const { return m_entry.ShowsOther(); }
+
     // Brings the window up to date with the shared state now, rather than at the next frame.
     void RefreshNow();
 
@@ -115,6 +123,7 @@ private:
     void ConnectControls();
     void EntryShown();
     void FilesReplaced();
+    void ComparisonChanged();
     void ViewOptionsChanged();
     void ScreenChanged(QScreen* screen);
     void ScheduleRefresh();

@@ -64,6 +64,12 @@ void MagnifierCanvas::SetOverlays(const Overlays& overlays)
     update();
 }
 
+void MagnifierCanvas::SetDifference(const render::PixelDifference* difference)
+{
+    m_difference = difference;
+    update();
+}
+
 void MagnifierCanvas::SetCursorPixel(std::optional<ImagePixel> pixel)
 {
     if (pixel == m_cursor)
@@ -375,6 +381,38 @@ void MagnifierCanvas::PaintOverlays(QPainter& painter, const QRect& device, cons
         fill(x + k + gap, y + across, arm, t);
         fill(x + across, y - gap - arm, t, arm);
         fill(x + across, y + k + gap, t, arm);
+    }
+
+    if (m_overlays.Differences && m_difference != nullptr && m_difference->Count > 0) {
+        // Each differing pixel's edges that border a pixel that does not differ, drawn just
+        // outside it, over the unchanged neighbour: the changed pixels themselves stay
+        // uncovered. Only the pixels of the part painted are walked.
+        const render::ImageRect& area = m_difference->Area;
+        const int64_t firstX
+            = std::max(area.Left, shown.Left + (device.left() - deviceX(shown.Left)) / k - 1);
+        const int64_t endX
+            = std::min(area.Right(), shown.Left + (device.right() - deviceX(shown.Left)) / k + 2);
+        const int64_t firstY
+            = std::max(area.Top, shown.Top + (device.top() - deviceY(shown.Top)) / k - 1);
+        const int64_t endY
+            = std::min(area.Bottom(), shown.Top + (device.bottom() - deviceY(shown.Top)) / k + 2);
+        const QColor colour = DifferenceColour();
+        for (int64_t y = firstY; y < endY; ++y) {
+            for (int64_t x = firstX; x < endX; ++x) {
+                if (!m_difference->At(x, y))
+                    continue;
+                const int64_t x0 = deviceX(x);
+                const int64_t y0 = deviceY(y);
+                if (!m_difference->At(x, y - 1))
+                    fillIn(x0 - t, y0 - t, k + 2 * t, t, colour);
+                if (!m_difference->At(x, y + 1))
+                    fillIn(x0 - t, y0 + k, k + 2 * t, t, colour);
+                if (!m_difference->At(x - 1, y))
+                    fillIn(x0 - t, y0, t, k, colour);
+                if (!m_difference->At(x + 1, y))
+                    fillIn(x0 + k, y0, t, k, colour);
+            }
+        }
     }
 
     if (m_cursor) {

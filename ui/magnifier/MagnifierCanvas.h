@@ -1,5 +1,6 @@
 #pragma once
 
+#include <EntryComparison.h>
 #include <FrameScene.h>
 #include <QColor>
 #include <QImage>
@@ -37,6 +38,7 @@ public:
         bool HotSpot = true;
         bool Box = true;
         bool Grid = true; // drawn from kGridFactor up
+        bool Differences = true; // the outline of the pixels set with SetDifference
     };
     static constexpr int kGridFactor = 6;
 
@@ -51,6 +53,10 @@ public:
     void SetZoom(int factor);
     void SetOverlays(const Overlays& overlays);
     void SetCursorPixel(std::optional<ImagePixel> pixel);
+    // The pixels where the picture differs from another installation's (owned by the
+    // window, kept alive while set; null for none), outlined just outside their edges.
+    void SetDifference(const render::PixelDifference* difference);
+    static QColor DifferenceColour() { return { 0xFF, 0x20, 0xA0 }; }
     // The part of the canvas its window shows (canvas coordinates), for the arrow to a hot
     // spot out of view.
     void SetViewRect(const QRect& view);
@@ -110,6 +116,7 @@ private:
     int m_zoom = 1;
     Overlays m_overlays;
     std::optional<ImagePixel> m_cursor;
+    const render::PixelDifference* m_difference = nullptr;
     QRect m_view;
     QImage m_buffer; // the device pixels of a paint, reused
     std::vector<uint16_t> m_codes; // the codes of one scene row of a paint, reused

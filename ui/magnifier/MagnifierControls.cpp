@@ -164,6 +164,7 @@ void TMagnifier::CreateControls()
             } },
         { Command::MagnifierFrameBack, [this] { StepFrame(-1); } },
         { Command::MagnifierFrameForward, [this] { StepFrame(1); } },
+        { Command::MagnifierOtherInstallation, [this] { FlipInstallation(); } },
     };
     for (const auto& k : keys)
         shortcuts::Add(this, k.command, k.action);
@@ -244,10 +245,20 @@ QLayout* TMagnifier::CreatePlaybackControls()
     GhostCheck->setToolTip(
         QStringLiteral("The previous frame, faintly, where the frame shown paints nothing"));
 
+    DifferencesCheck = new QCheckBox(QStringLiteral("&Differences"), this);
+    DifferencesCheck->setObjectName(QStringLiteral("DifferencesCheck"));
+    DifferencesCheck->setAccessibleName(QStringLiteral("Differences"));
+    DifferencesCheck->setToolTip(QStringLiteral(
+        "While comparing with another installation: an outline around the pixels that differ "
+        "there (B flips between the two pictures)"));
+    DifferencesCheck->setChecked(true);
+    DifferencesCheck->setEnabled(false);
+    connect(DifferencesCheck, &QCheckBox::toggled, this, &TMagnifier::OverlaysToggled);
+
     auto* row = new QHBoxLayout;
     row->setSpacing(4);
-    for (QWidget* w : std::initializer_list<QWidget*> {
-             PlayButton, framesLabel, FramesBox, speedLabel, SpeedBox, GhostCheck })
+    for (QWidget* w : std::initializer_list<QWidget*> { PlayButton, framesLabel, FramesBox,
+             speedLabel, SpeedBox, GhostCheck, DifferencesCheck })
         row->addWidget(w);
     row->addStretch(1);
     return row;

@@ -3,6 +3,7 @@
 #include "common/Utf8.h"
 #include "model/ViewerState.h"
 
+#include <EntryComparison.h>
 #include <ImageWording.h>
 #include <QAccessible>
 #include <QCursor>
@@ -72,19 +73,33 @@ void MagnifierReadout::Shift(std::array<int64_t, 2> by)
     HoverAgain();
 }
 
-void MagnifierReadout::Show(const render::WholeImage& image, std::optional<int64_t> runEntry)
+void MagnifierReadout::Show(const render::WholeImage& image, std::optional<int64_t> runEntry,
+    std::optional<Comparing> comparing)
 {
     const std::optional<ImagePixel> pixel = m_fromCursor ? m_cursor : m_hovered;
-    // A run's frame is named first.
-    const QString entry
+    // A run's frame is named first; while comparing, the installation shown.
+    QString entry
         = runEntry ? FromUtf8("entry " + render::EntryNumberText(*runEntry) + ": ") : QString();
+    if (comparing)
+        entry = (comparing->ShowsOther ? QStringLiteral("Other installation: ")
+                                       : QStringLiteral("This installation: "))
+            + entry;
     QString text;
     if (!image.Draws()) {
-        text = runEntry ? entry + QStringLiteral("draws nothing") : QStringLiteral(" ");
+        text
+            = runEntry || comparing ? entry + QStringLiteral("draws nothing") : QStringLiteral(" ");
     } else if (pixel) {
         text = entry
             + FromUtf8(render::PixelReadoutText(render::DescribePixel(
                 image, pixel->X, pixel->Y, m_state.Remap(), m_state.GamePalette())));
+        if (comparing && comparing->NotShown != nullptr) {
+            const render::WholeImage& here = comparing->ShowsOther ? *comparing->NotShown : image;
+            const render::WholeImage& there = comparing->ShowsOther ? image : *comparing->NotShown;
+            if (const std::string bytes
+                = render::DifferingBytesText(here, there, pixel->X, pixel->Y);
+                !bytes.empty())
+                text += QStringLiteral("; differs: ") + FromUtf8(bytes);
+        }
     } else {
         text = entry
             + QStringLiteral("Point at a pixel, or move the pixel cursor with the arrow keys.");

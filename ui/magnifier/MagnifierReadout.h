@@ -35,9 +35,18 @@ public:
     // they keep their spot on the screen, and are dropped where it leaves them off the area.
     void Shift(std::array<int64_t, 2> by);
 
+    // While a second installation is compared: the picture of the entry not on the canvas,
+    // and whether the one on it is the other installation's.
+    struct Comparing {
+        const render::WholeImage* NotShown = nullptr;
+        bool ShowsOther = false;
+    };
+
     // The line for `image` (the image on the canvas); `runEntry`: which entry it is, while a
-    // run's frame is shown.
-    void Show(const render::WholeImage& image, std::optional<int64_t> runEntry);
+    // run's frame is shown. While comparing, the line begins with the installation shown and
+    // gives both bytes of a pixel the two differ in.
+    void Show(const render::WholeImage& image, std::optional<int64_t> runEntry,
+        std::optional<Comparing> comparing = {});
 
 private:
     const ViewerState& m_state;

@@ -47,7 +47,9 @@ class ViewBox;
 // The game's files can also be opened by hand, from a folder chosen through File > Open
 // Game Folder or dropped onto the window: the new files replace the open ones as a whole
 // and the window starts over on entry 0; when they cannot be opened, a message box says
-// why and nothing changes.
+// why and nothing changes. A second installation is opened the same ways (File > Compare
+// With Folder, a drop with Ctrl held, a drop on the contact sheet) beside the open one, only
+// to be compared with it; File > Close Comparison forgets it.
 class TMainForm : public QMainWindow {
     Q_OBJECT
 
@@ -114,9 +116,12 @@ public:
     QLineEdit* LabeledEditYoff = nullptr;
     QLineEdit* LabeledEditFlags = nullptr;
     QAction* OpenGameFolder1 = nullptr;
+    QAction* CompareWithFolder1 = nullptr;
+    QAction* CloseComparison1 = nullptr;
     QAction* Quit1 = nullptr;
     QAction* IndexFile1 = nullptr; // shows the open index file's path (disabled)
     QAction* GraphicsFile1 = nullptr; // shows the open graphics file's path (disabled)
+    QAction* ComparedFolder1 = nullptr; // the folder compared with, while there is one (disabled)
     QAction* IndexInfo1 = nullptr;
     QAction* PaletteEncounter1 = nullptr;
     QAction* Magnifier1 = nullptr;
@@ -137,6 +142,8 @@ public:
     void ComboBoxColor11DrawItem(QPainter& painter, int item, const QRect& itemRect);
     void ComboBoxColor22DrawItem(QPainter& painter, int item, const QRect& itemRect);
     void OpenGameFolder1Click();
+    void CompareWithFolder1Click();
+    void CloseComparison1Click();
     // The two check items have toggled their check mark when these run.
     void IndexInfo1Click();
     void PaletteEncounter1Click();
@@ -149,7 +156,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
-    // A folder, or a file in the folder, dropped onto the window opens that folder.
+    // A folder, or a file in the folder, dropped onto the window opens that folder; with Ctrl
+    // held, it is opened to be compared with.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -168,6 +176,8 @@ private:
 
     void ShowInformation(const QString& text);
     void OpenGameFolder(const QString& folder);
+    void CompareWithFolder(const QString& folder);
+    void ShowComparedFolder();
     void StartOver();
     void ShowOpenFiles();
     void ShowIndexEntry();

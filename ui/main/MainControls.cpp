@@ -168,6 +168,12 @@ void TMainForm::CreateMenu()
     OpenGameFolder1 = file->addAction(QStringLiteral("&Open Game Folder..."));
     OpenGameFolder1->setObjectName(QStringLiteral("OpenGameFolder1"));
     shortcuts::Set(OpenGameFolder1, shortcuts::Command::OpenGameFolder);
+    // A second installation, only compared with the open one.
+    CompareWithFolder1 = file->addAction(QStringLiteral("Co&mpare With Folder..."));
+    CompareWithFolder1->setObjectName(QStringLiteral("CompareWithFolder1"));
+    CloseComparison1 = file->addAction(QStringLiteral("&Close Comparison"));
+    CloseComparison1->setObjectName(QStringLiteral("CloseComparison1"));
+    CloseComparison1->setEnabled(false);
     file->addSeparator();
     // The open files, to be read, not chosen.
     IndexFile1 = file->addAction(QString());
@@ -176,6 +182,10 @@ void TMainForm::CreateMenu()
     GraphicsFile1 = file->addAction(QString());
     GraphicsFile1->setObjectName(QStringLiteral("GraphicsFile1"));
     GraphicsFile1->setEnabled(false);
+    ComparedFolder1 = file->addAction(QString());
+    ComparedFolder1->setObjectName(QStringLiteral("ComparedFolder1"));
+    ComparedFolder1->setEnabled(false);
+    ComparedFolder1->setVisible(false);
     file->addSeparator();
     Quit1 = file->addAction(QStringLiteral("&Quit"));
     Quit1->setObjectName(QStringLiteral("Quit1"));
@@ -227,6 +237,8 @@ void TMainForm::ConnectHandlers()
         ComboBoxColor22DrawItem(painter, item, itemRect);
     });
     connect(OpenGameFolder1, &QAction::triggered, this, &TMainForm::OpenGameFolder1Click);
+    connect(CompareWithFolder1, &QAction::triggered, this, &TMainForm::CompareWithFolder1Click);
+    connect(CloseComparison1, &QAction::triggered, this, &TMainForm::CloseComparison1Click);
     connect(IndexInfo1, &QAction::triggered, this, &TMainForm::IndexInfo1Click);
     connect(PaletteEncounter1, &QAction::triggered, this, &TMainForm::PaletteEncounter1Click);
     connect(Magnifier1, &QAction::triggered, this, &TMainForm::Magnifier1Click);
@@ -240,6 +252,12 @@ void TMainForm::ConnectHandlers()
     connect(&m_state, &ViewerState::EntryAsked, this, [this](int64_t entryNumber) {
         if (MaskEdit1->isEnabled())
             MaskEdit1->SetText(QString::number(std::max<int64_t>(0, entryNumber)));
+    });
+
+    // Another window's drop of a folder to compare with.
+    connect(&m_state, &ViewerState::ComparisonAsked, this, [this](const QString& folder) {
+        QMetaObject::invokeMethod(
+            this, [this, folder] { CompareWithFolder(folder); }, Qt::QueuedConnection);
     });
 
     // Keys for the step buttons. They press the buttons, so they do nothing while the

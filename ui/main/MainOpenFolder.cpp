@@ -1,5 +1,6 @@
 // Opening the game's files by hand: a folder chosen from the File menu or dropped onto the
-// window replaces the open files as a whole.
+// window replaces the open files as a whole. A second installation to compare with is chosen,
+// found and checked the same way, and kept beside them.
 #include "folders/FolderNames.h"
 #include "main/Main.h"
 #include "widgets/IndexField.h"
@@ -96,10 +97,71 @@ void TMainForm::dropEvent(QDropEvent* event)
     if (!AcceptAsCopy(event))
         return;
     const QString folder = DroppedFolder(DraggedPaths(event->mimeData()).front());
+    const bool compare = event->modifiers().testFlag(Qt::ControlModifier);
     // Opened once the drop is over: the program the drag came from waits for the drop to
     // end, and must not be kept waiting behind a message box.
     QMetaObject::invokeMethod(
-        this, [this, folder] { OpenGameFolder(folder); }, Qt::QueuedConnection);
+        this,
+        [this, folder, compare] {
+            if (compare)
+                CompareWithFolder(folder);
+            else
+                OpenGameFolder(folder);
+        },
+        Qt::QueuedConnection);
+}
+
+void TMainForm::CompareWithFolder1Click()
+{
+    const gamedata::GameFiles& compared = m_state.ComparedFiles();
+    const gamedata::GameFiles& files = m_state.Files();
+    const std::filesystem::path& near = compared.FilesLoaded ? compared.IndexHostPath
+        : files.FilesLoaded                                  ? files.IndexHostPath
+                                                             : std::filesystem::path();
+    const QString start = near.empty() ? QDir::homePath() : PathText(near.parent_path());
+    const QString folder = m_chooseFolder ? m_chooseFolder(start) : QString();
+    if (!folder.isEmpty())
+        CompareWithFolder(folder);
+}
+
+void TMainForm::CloseComparison1Click()
+{
+    m_state.ReplaceComparedFiles({});
+    ShowComparedFolder();
+}
+
+// The folder's files are found and checked as an opened folder's are; they are only read,
+// and nothing of the open files changes. When they cannot be opened, the comparison there
+// was stays.
+void TMainForm::CompareWithFolder(const QString& folder)
+{
+    if (const QString problem = FolderNameProblem(folder); !problem.isEmpty()) {
+        ShowInformation(problem);
+        return;
+    }
+    gamedata::GameFiles files = gamedata::OpenChosenFolder(HostPath(folder));
+    if (!files.FilesLoaded) {
+        ShowInformation(
+            QString::fromStdString(gamedata::ProblemMessage(files.Problem, files.ProblemDetail)));
+        return;
+    }
+    m_state.ReplaceComparedFiles(std::move(files));
+    ShowComparedFolder();
+}
+
+void TMainForm::ShowComparedFolder()
+{
+    const bool comparing = m_state.Comparing();
+    CloseComparison1->setEnabled(comparing);
+    ComparedFolder1->setVisible(comparing);
+    if (!comparing) {
+        ComparedFolder1->setText(QString());
+        return;
+    }
+    // Its index, as a user would write its path.
+    QString shown = PathText(gamedata::ShownPath(m_state.ComparedFiles().IndexHostPath));
+    ComparedFolder1->setText(
+        QStringLiteral("Compared with: ") + shown.replace(u'&', QStringLiteral("&&")));
 }
 
 // The chosen folder's files replace the open ones as a whole, or nothing changes at all.

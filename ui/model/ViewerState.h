@@ -6,6 +6,7 @@
 #include <IndexEntry.h>
 #include <QColor>
 #include <QObject>
+#include <QString>
 #include <RemapColors.h>
 #include <TP4pal.h>
 #include <cstdint>
@@ -61,9 +62,26 @@ public:
     render::RemapSelection Remap() const { return m_remap; }
     QColor Background() const { return m_background; }
 
+    // The second installation of a comparison, opened beside the open files and only
+    // compared with them: every window keeps showing the open files' entries. Comparing()
+    // while its files are loaded; its serial is taken from the same count as FilesSerial(),
+    // so the decodes of the two never meet in the cache.
+    bool Comparing() const { return m_compared.FilesLoaded; }
+    const gamedata::GameFiles& ComparedFiles() const { return m_compared; }
+    const gamedata::GraphicsSource* ComparedGraphics() const;
+    uint64_t ComparedSerial() const { return m_comparedSerial; }
+    int64_t ComparedEntryCount() const;
+    gamedata::TIndexEntry ComparedRecord(int64_t entryNumber) const;
+    // The second installation's decode of entry `entryNumber`, from the same shared cache
+    // (one that draws nothing for a number it does not hold).
+    render::DecodeCache::Image DecodeCompared(int64_t entryNumber) const;
+
     // What another window may ask of the main window, which alone acts on it: to make an
     // entry current exactly as typing its number into the index field does.
     void AskForEntry(int64_t entryNumber) const;
+    // And to open a folder as the installation to compare with, as File > Compare With
+    // Folder does.
+    void AskToCompare(const QString& folder) const;
 
 signals:
     // Other files are about to replace the open ones: they are still the open ones while
@@ -76,9 +94,15 @@ signals:
     void EntryShown();
     // A scheme or the background changed.
     void ViewOptionsChanged();
+    // A second installation is about to be opened for comparing, or the one compared about
+    // to be forgotten: it is still the one compared while this is told.
+    void ComparisonAboutToChange();
+    // The second installation was opened or forgotten (Comparing() says which).
+    void ComparisonChanged();
 
     // The request above, for the main window.
     void EntryAsked(int64_t entryNumber) const;
+    void ComparisonAsked(const QString& folder) const;
 
 private:
     // The changes, made by the main window. Replacing the files is told before the files
@@ -97,9 +121,15 @@ private:
     void SetRemap(render::RemapSelection remap);
     void SetBackground(QColor background);
     void AnnounceEntryShown();
+    // Opens `files` as the installation compared, or forgets it (empty files), told before
+    // and after.
+    void ReplaceComparedFiles(gamedata::GameFiles files);
 
     gamedata::GameFiles m_files;
+    gamedata::GameFiles m_compared;
+    uint64_t m_comparedSerial = 0;
     uint64_t m_filesSerial = 0;
+    uint64_t m_serials = 0; // serials handed out, to either set of files
     int32_t m_indexOffset = 0;
     gamedata::TIndexEntry m_currentEntry;
     render::TGamePalette m_gamePalette;

@@ -3,6 +3,7 @@
 #include "common/Shortcuts.h"
 #include "common/ToolWindowKeys.h"
 #include "common/ToolWindowPlacement.h"
+#include "folders/FolderNames.h"
 #include "model/ViewerState.h"
 #include "sheet/ContactSheetDelegate.h"
 #include "sheet/ContactSheetModel.h"
@@ -11,6 +12,7 @@
 #include "widgets/FormFont.h"
 
 #include <CellWording.h>
+#include <EntryComparison.h>
 #include <EntryRanges.h>
 #include <ImageWording.h>
 #include <IndexSummary.h>
@@ -20,16 +22,33 @@
 #include <QBoxLayout>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPalette>
 #include <QScrollBar>
 #include <algorithm>
 
 namespace {
+
+// Accepts, as a copy, a drag of one local file or folder: the sheet only reads what is
+// dropped.
+bool AcceptFolderDrop(QDropEvent* event)
+{
+    const QMimeData* mime = event->mimeData();
+    if (!mime || !mime->hasUrls() || mime->urls().size() != 1 || !mime->urls().front().isLocalFile()
+        || mime->urls().front().toLocalFile().isEmpty()
+        || !(event->possibleActions() & Qt::CopyAction))
+        return false;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
 
 // The filter's words, as its tooltip lists them.
 const char* const kFilterWords = "Shows only the entries that pass every word:\n"
@@ -41,6 +60,8 @@ const char* const kFilterWords = "Shows only the entries that pass every word:\n
                                  "past-end: an image that starts past the graphics file's end\n"
                                  "color1, color2: paints a byte of that remap range (looked "
                                  "for in the background)\n"
+                                 "same, differs, only here, only there: while comparing with "
+                                 "another installation, how the entry compared\n"
                                  "!word: the word negated";
 
 // Escape in the filter field clears it and goes back to the grid, rather than closing the
@@ -100,7 +121,27 @@ TContactSheet::TContactSheet(const ViewerState& state, QWidget* owner)
     connect(&m_state, &ViewerState::FilesReplaced, this, &TContactSheet::FilesReplaced);
     connect(&m_state, &ViewerState::ViewOptionsChanged, this, &TContactSheet::ViewOptionsChanged);
     connect(&m_pass, &BackgroundPass::Progressed, this, &TContactSheet::PassProgressed);
-    connect(&m_pass, &BackgroundPass::Finished, this, &TContactSheet::UpdateSummary);
+    connect(&m_pass, &BackgroundPass::Finished, this, [this](bool stopped) {
+        UpdateSummary();
+        // One pass runs at a time: the one that waited runs once the other ended by itself.
+        if (!stopped && isVisible()) {
+            if (m_filter.NeedsColors())
+                StartColorPass();
+            StartComparisonPass();
+        }
+    });
+    // The cells show how each entry compared with a second installation, from the marks of
+    // the comparison's pass, which reads that installation's files: it ends before they
+    // close, and what it learned goes with them.
+    m_model->SetMarks(&m_pass.Marks());
+    connect(&m_state, &ViewerState::ComparisonAboutToChange, this, [this] { m_pass.Drop(); });
+    connect(&m_state, &ViewerState::ComparisonChanged, this, [this] {
+        ApplyFilter();
+        if (isVisible())
+            StartComparisonPass();
+        View->viewport()->update();
+    });
+    setAcceptDrops(true);
     UpdateSummary();
     UpdateCellStatus();
 }
@@ -277,6 +318,9 @@ void TContactSheet::FilesReplaced()
     // The same words, asked of the new files within the same reset.
     m_model->EndReplace(FilteredEntries());
     FilterApplied();
+    // Compared anew with the second installation.
+    if (isVisible())
+        StartComparisonPass();
 }
 
 std::optional<std::vector<int32_t>> TContactSheet::FilteredEntries() const
@@ -323,7 +367,12 @@ void TContactSheet::FilterApplied()
 // Entries the pass reached may pass the filter now: they come after every entry shown.
 void TContactSheet::PassProgressed(int64_t first, int64_t last)
 {
-    if (!m_filter.NeedsColors())
+    if (m_state.Comparing()) {
+        // The cells' frames, and the counts.
+        View->viewport()->update();
+        UpdateSummary();
+    }
+    if (!m_filter.NeedsColors() && !m_filter.NeedsComparison())
         return;
     m_model->Append(render::MatchingEntries(m_filter, m_state.Files().IndexStream, m_pass.Marks(),
         m_pictures.GraphicsBytes(), first, last));
@@ -383,6 +432,45 @@ void TContactSheet::StartColorPass()
     if (first >= m_state.EntryCount())
         return;
     m_pass.Start(render::ColorPass(m_state.Files().IndexStream, m_state.Graphics()), first);
+}
+
+void TContactSheet::StartComparisonPass()
+{
+    if (!m_state.FilesLoaded() || !m_state.Comparing() || m_pass.Running())
+        return;
+    const render::EntryMarks& marks = m_pass.Marks();
+    const int64_t count = std::max(m_state.EntryCount(), m_state.ComparedEntryCount());
+    int64_t first = 0;
+    while (first < static_cast<int64_t>(marks.size())
+        && render::EntryMark::ComparisonOf(marks[static_cast<size_t>(first)])
+            != render::EntryMark::Comparison::NotCompared)
+        ++first;
+    if (first >= count)
+        return;
+    m_pass.Start(render::ComparisonPass(m_state.Files().IndexStream, m_state.Graphics(),
+                     m_state.ComparedFiles().IndexStream, m_state.ComparedGraphics()),
+        first);
+}
+
+void TContactSheet::dragEnterEvent(QDragEnterEvent* event)
+{
+    AcceptFolderDrop(event);
+}
+
+void TContactSheet::dragMoveEvent(QDragMoveEvent* event)
+{
+    AcceptFolderDrop(event);
+}
+
+// A folder dropped on the sheet is one to compare with: asked of the main window, which
+// alone opens files, once the drop is over.
+void TContactSheet::dropEvent(QDropEvent* event)
+{
+    if (!AcceptFolderDrop(event))
+        return;
+    const QString folder = DroppedFolder(event->mimeData()->urls().front().toLocalFile());
+    QMetaObject::invokeMethod(
+        this, [this, folder] { m_state.AskToCompare(folder); }, Qt::QueuedConnection);
 }
 
 void TContactSheet::ViewOptionsChanged()
@@ -451,6 +539,13 @@ void TContactSheet::UpdateCellStatus()
     CellStatusLabel->setAccessibleName(text);
 }
 
+int64_t TContactSheet::ColorsReached() const
+{
+    const render::EntryMarks& marks = m_pass.Marks();
+    return std::count_if(marks.begin(), marks.end(),
+        [](uint8_t m) { return (m & render::EntryMark::kColorsReached) != 0; });
+}
+
 void TContactSheet::UpdateSummary()
 {
     const std::string text = m_state.FilesLoaded()
@@ -458,13 +553,21 @@ void TContactSheet::UpdateSummary()
             render::SummariseIndex(m_state.Files().IndexStream, m_pictures.GraphicsBytes()))
         : render::NothingDrawnText(render::WholeImage(), false);
     QString shown = QString::fromStdString(text);
+    if (m_state.Comparing()) {
+        const render::ComparisonCounts counts = render::CountComparison(
+            m_pass.Marks(), m_state.EntryCount(), m_state.ComparedEntryCount());
+        shown += QStringLiteral("\nCompared: ")
+            + QString::fromStdString(render::ComparisonSummaryText(counts)) + QLatin1Char('.');
+    }
     if (!m_filter.Empty()) {
         QString match = QStringLiteral("%1 of %2 entries match")
                             .arg(QString::fromStdString(render::GroupDigits(m_model->rowCount())),
                                 QString::fromStdString(render::GroupDigits(m_state.EntryCount())));
         if (m_filter.NeedsColors() && !m_pass.Complete())
             match += QStringLiteral(" so far (the pixels of %1 looked at)")
-                         .arg(QString::fromStdString(render::GroupDigits(m_pass.Done())));
+                         .arg(QString::fromStdString(render::GroupDigits(ColorsReached())));
+        else if (m_filter.NeedsComparison() && !m_pass.Complete())
+            match += QStringLiteral(" so far");
         match += QLatin1Char('.');
         const std::string unknown = render::UnknownTermsText(m_filter);
         if (!unknown.empty())
@@ -504,6 +607,7 @@ void TContactSheet::showEvent(QShowEvent* event)
     View->setFocus();
     if (m_filter.NeedsColors())
         StartColorPass();
+    StartComparisonPass();
 }
 
 void TContactSheet::hideEvent(QHideEvent* event)

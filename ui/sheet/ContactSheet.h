@@ -17,6 +17,9 @@ class ContactSheetView;
 class QAction;
 class QComboBox;
 class QLabel;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QLineEdit;
 class PassProgress;
 class ViewerState;
@@ -35,6 +38,9 @@ class ViewerState;
 // from the index at once; words about the pixels start a pass over every entry in the
 // background (BackgroundPass), and the grid fills in as its marks arrive. The line below the
 // grid describes the current cell, and the summary says how many entries the filter shows.
+// While a second installation is compared (File > Compare With Folder, or a folder dropped
+// on the sheet), the same background pass compares every entry with it: each cell is framed
+// by how it compared, and the summary counts them.
 //
 // Of its own it holds the pictures made for its cells (kept beside the decodes every window
 // shares), which it drops when closed; the cell size it is set to lives in its delegate,
@@ -71,6 +77,9 @@ public:
     // Runs the colour pass over the open files, from the first entry it has not reached;
     // nothing when it runs, or reached every entry.
     void StartColorPass();
+    // Runs the comparison with the second installation, from the first entry it has not
+    // reached; nothing when it runs, reached every entry, or there is nothing to compare.
+    void StartComparisonPass();
     int CellSize() const;
     void SetCellSize(int side);
     // The next larger (positive) or smaller cell size, by `steps`, held to the sizes there are.
@@ -91,6 +100,10 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // A folder dropped on the sheet is opened to be compared with.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateControls();
@@ -101,6 +114,7 @@ private:
     void FollowNow();
     void Follow();
     void UpdateSummary();
+    int64_t ColorsReached() const;
     void UpdateCellStatus();
     void ApplyFilter();
     // The entries the filter shows now; nothing when it shows every entry.

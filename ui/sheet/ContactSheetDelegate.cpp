@@ -2,6 +2,7 @@
 
 #include "common/Luma.h"
 #include "sheet/CellLabel.h"
+#include "sheet/ComparisonMark.h"
 #include "sheet/ContactSheetModel.h"
 #include "sheet/ContactSheetPictures.h"
 
@@ -87,6 +88,7 @@ void ContactSheetDelegate::paint(
         for (int i = 0; i < m; ++i)
             painter->fillRect(at.x() + side - m + i, at.y() + i, m - i, 1, mark);
     }
+    comparisonmark::Paint(*painter, QRect(at, QSize(side, side)), cell.Compared, background, scale);
     painter->restore();
 
     if (cell.Palette) {

@@ -11,7 +11,8 @@ class QFontMetrics;
 // CellRole) in its middle, the entry's number under it, the whole cell in the highlight
 // colour when it is the current entry. A palette entry shows the word "palette" instead of a
 // picture, and an entry that draws nothing an empty square; a cell whose picture is not the
-// whole image has a small triangle in its top right corner.
+// whole image has a small triangle in its top right corner, and one compared with a second
+// installation the frame of its mark (ComparisonMark.h).
 //
 // The square and its picture are drawn in the paint device's own pixels, the square's
 // corner on the device pixel nearest to it, so that at any screen scale every image pixel

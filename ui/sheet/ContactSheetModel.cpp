@@ -1,6 +1,7 @@
 #include "sheet/ContactSheetModel.h"
 
 #include "model/ViewerState.h"
+#include "sheet/ComparisonMark.h"
 #include "sheet/ContactSheetPictures.h"
 
 #include <CellWording.h>
@@ -116,9 +117,18 @@ Qt::ItemFlags ContactSheetModel::flags(const QModelIndex& index) const
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
+render::EntryMark::Comparison ContactSheetModel::ComparisonOf(int64_t entry) const
+{
+    if (!m_marks || !m_state.Comparing() || entry < 0
+        || entry >= static_cast<int64_t>(m_marks->size()))
+        return render::EntryMark::Comparison::NotCompared;
+    return render::EntryMark::ComparisonOf((*m_marks)[static_cast<size_t>(entry)]);
+}
+
 SheetCell ContactSheetModel::CellOf(int64_t entry) const
 {
     SheetCell shown;
+    shown.Compared = ComparisonOf(entry);
     shown.Palette = render::KindOfEntry(m_state.Record(entry).Flags) == render::EntryKind::Palette;
     if (CellRef cell = m_pictures.Find(entry)) {
         shown.Marked = cell->Marked;
@@ -138,8 +148,13 @@ QVariant ContactSheetModel::data(const QModelIndex& index, int role) const
     case Qt::AccessibleTextRole:
         return QString::fromStdString(render::CellAccessibleName(entry, m_state.Record(entry)));
     case Qt::ToolTipRole:
-    case Qt::AccessibleDescriptionRole:
-        return m_pictures.ToolTip(entry);
+    case Qt::AccessibleDescriptionRole: {
+        QString words = m_pictures.ToolTip(entry);
+        if (const QString compared = comparisonmark::Words(ComparisonOf(entry));
+            !compared.isEmpty())
+            words += QStringLiteral("\nCompared: ") + compared;
+        return words;
+    }
     case Qt::BackgroundRole:
         return m_state.Background();
     case CellRole:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <EntryMarks.h>
 #include <QAbstractListModel>
 #include <QImage>
 #include <QMetaType>
@@ -12,11 +13,13 @@ class ViewerState;
 
 // What one cell shows, for the delegate to paint: the entry's picture in device pixels
 // (null for an entry that draws nothing, or while its picture waits for a later paint),
-// whether the picture is not the whole image, and whether the entry is a palette.
+// whether the picture is not the whole image, whether the entry is a palette, and how it
+// compared with the entry of the same number in a second installation.
 struct SheetCell {
     QImage Picture;
     bool Marked = false;
     bool Palette = false;
+    render::EntryMark::Comparison Compared = render::EntryMark::Comparison::NotCompared;
 };
 Q_DECLARE_METATYPE(SheetCell)
 
@@ -25,7 +28,8 @@ Q_DECLARE_METATYPE(SheetCell)
 // field shows it) for display, its accessible name from its record ("entry 00231, image
 // 32 × 32"), its tooltip and accessible description from its shared decode, the background
 // it is shown on, and its cell (CellRole, a SheetCell) made when the cell is painted. Empty
-// while no files are loaded.
+// while no files are loaded. While a second installation is compared, the marks of a pass
+// over the entries (SetMarks) say how each compared, in its cell and in its words.
 class ContactSheetModel : public QAbstractListModel {
     Q_OBJECT
 
@@ -40,6 +44,11 @@ public:
     // `shown`: the entries of the new files the filter shows, nothing for every entry.
     void BeginReplace();
     void EndReplace(std::optional<std::vector<int32_t>> shown = std::nullopt);
+
+    // The marks the cells show, owned by whoever runs the pass that makes them and kept
+    // alive while set; null for none.
+    void SetMarks(const render::EntryMarks* marks) { m_marks = marks; }
+    render::EntryMark::Comparison ComparisonOf(int64_t entry) const;
 
     // The filter: every entry, or only `entries` (in increasing order), in a reset of the
     // model; and entries that came to pass it, all beyond the last one shown, inserted at
@@ -63,6 +72,7 @@ private:
 
     const ViewerState& m_state;
     ContactSheetPictures& m_pictures;
+    const render::EntryMarks* m_marks = nullptr;
     int m_count = 0; // every entry of the index
     bool m_filtered = false;
     std::vector<int32_t> m_shown; // the entries shown while filtered
