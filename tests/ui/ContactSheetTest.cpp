@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <widgets/ColorBox.h>
 #include <widgets/IndexField.h>
+#include <sheet/CellLabel.h>
 #include <widgets/SwatchComboBox.h>
 
 using namespace sheetfixture;
@@ -25,6 +26,7 @@ private slots:
     void OpensBesideTheMainWindowAndClosesWithIt();
     void EveryCellMatchesTheWholeImage() { CheckEveryCell(1.0); }
     void MarksAndTooltipsSayWhy();
+    void PaletteWordNeverWiderThanItsRoom();
     void ClickMakesTheEntryCurrentThroughTheIndexField();
     void DoubleClickAndEnterAlsoOpenTheMagnifier();
     void KeysMoveTheHighlightAndNotTheMainWindowsFocus();
@@ -100,6 +102,35 @@ void ContactSheetTest::MarksAndTooltipsSayWhy()
     QVERIFY(tip(0).startsWith("Entry 00000: plain image 3 \u00D7 2"));
     QVERIFY(!tip(0).contains("past the end"));
     QCOMPARE(model.index(5, 0).data().toString(), QString("00005"));
+}
+
+void ContactSheetTest::PaletteWordNeverWiderThanItsRoom()
+{
+    // The sheet's own font and one whose letters are far too wide for a small cell (as the
+    // stand-in face of a platform without fonts is), into rooms from roomy down to a few
+    // pixels: the word is whole, short or absent, never wider than its room.
+    Sheeted s;
+    QFont large = s.View().font();
+    large.setPixelSize(40);
+    for (const QFont& font : { s.View().font(), large }) {
+        for (const int width : { 200, 62, 46, 30, 14, 6, 1 }) {
+            const CellLabel label
+                = FitCellLabel(QStringLiteral("palette"), QStringLiteral("pal."), font, width);
+            const QString where = QString("font of %1 px, room %2: \"%3\" at %4 px")
+                                      .arg(QFontInfo(font).pixelSize())
+                                      .arg(width)
+                                      .arg(label.Text)
+                                      .arg(QFontInfo(label.Font).pixelSize());
+            QVERIFY2(QStringList({ "palette", "pal.", "" }).contains(label.Text), qPrintable(where));
+            QVERIFY2(QFontMetrics(label.Font).horizontalAdvance(label.Text) <= width,
+                qPrintable(where));
+            // The whole word while it fits in the least size.
+            QFont least = font;
+            least.setPixelSize(CellLabel::kLeastPixelSize);
+            if (QFontMetrics(least).horizontalAdvance(QStringLiteral("palette")) <= width)
+                QVERIFY2(label.Text == "palette", qPrintable(where));
+        }
+    }
 }
 
 void ContactSheetTest::ClickMakesTheEntryCurrentThroughTheIndexField()
