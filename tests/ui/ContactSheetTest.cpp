@@ -39,6 +39,7 @@ private slots:
     void SummarySaysTheFilesMayNotBelongTogether();
     void CellsAreAListForScreenReaders();
     void HostileEntriesStillScroll();
+    void AScreenfulOfHugeEntriesCompletes();
     void DecodesOnlyWhatIsOnTheScreen();
 };
 
@@ -571,6 +572,43 @@ void ContactSheetTest::HostileEntriesStillScroll()
         }
     }
     QVERIFY(s.Form->State().Decodes().Bytes() <= render::DecodeCache::kAllowanceBytes);
+}
+
+void ContactSheetTest::AScreenfulOfHugeEntriesCompletes()
+{
+    // A screenful of 65535 x 65535 entries over 8 MiB in the smallest cells, each a whole
+    // bounded decode far larger than its cell: more decodes than the one allowance holds. Each paint makes at least
+    // one cell, so the screen is complete within a paint a cell, its cells never made again.
+    spritewriter::SpriteFileWriter writer;
+    const gamedata::TIndexEntry huge { 0, 65535, 65535, -100, -100, gamedata::kFlagsPlain };
+    writer.Add(huge, std::vector<uint8_t>(8u << 20, 9));
+    for (int entry = 1; entry < 200; ++entry)
+        writer.AddRecord(huge);
+    Sheeted s(writer);
+    s.Sheet->SetCellSize(TContactSheet::kCellSizes.front());
+    ContactSheetView& view = s.View();
+    int cells = 0;
+    for (int entry = 0; entry < s.Sheet->Model()->rowCount(); ++entry)
+        cells += view.visualRect(s.Sheet->Model()->index(entry, 0)).intersects(view.viewport()->rect())
+            ? 1
+            : 0;
+    const size_t decodeBytes = s.Form->State().Decode(0)->MemoryBytes();
+    QVERIFY2(static_cast<size_t>(cells) * decodeBytes > render::DecodeCache::kAllowanceBytes,
+        qPrintable(QString("%1 cells of %2 bytes").arg(cells).arg(decodeBytes)));
+    const int complete = view.CompletePaintCount();
+    int paints = 0;
+    while (view.CompletePaintCount() == complete && paints <= cells + 2) {
+        view.viewport()->repaint();
+        ++paints;
+    }
+    QVERIFY2(view.CompletePaintCount() > complete,
+        qPrintable(QString("%1 cells still not complete after %2 paints").arg(cells).arg(paints)));
+    QVERIFY(s.Form->State().Decodes().Bytes() <= render::DecodeCache::kAllowanceBytes);
+    // Complete again at once, from the kept cells.
+    const int decodes = s.Sheet->Pictures().DecodeCount();
+    view.viewport()->repaint();
+    QCOMPARE(view.CompletePaintCount(), complete + 2);
+    QCOMPARE(s.Sheet->Pictures().DecodeCount(), decodes);
 }
 
 void ContactSheetTest::DecodesOnlyWhatIsOnTheScreen()
