@@ -12,9 +12,9 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
+#include <sheet/CellLabel.h>
 #include <widgets/ColorBox.h>
 #include <widgets/IndexField.h>
-#include <sheet/CellLabel.h>
 #include <widgets/SwatchComboBox.h>
 
 using namespace sheetfixture;
@@ -122,9 +122,10 @@ void ContactSheetTest::PaletteWordNeverWiderThanItsRoom()
                                       .arg(width)
                                       .arg(label.Text)
                                       .arg(QFontInfo(label.Font).pixelSize());
-            QVERIFY2(QStringList({ "palette", "pal.", "" }).contains(label.Text), qPrintable(where));
-            QVERIFY2(QFontMetrics(label.Font).horizontalAdvance(label.Text) <= width,
-                qPrintable(where));
+            QVERIFY2(
+                QStringList({ "palette", "pal.", "" }).contains(label.Text), qPrintable(where));
+            QVERIFY2(
+                QFontMetrics(label.Font).horizontalAdvance(label.Text) <= width, qPrintable(where));
             // The whole word while it fits in the least size.
             QFont least = font;
             least.setPixelSize(CellLabel::kLeastPixelSize);
@@ -577,8 +578,9 @@ void ContactSheetTest::HostileEntriesStillScroll()
 void ContactSheetTest::AScreenfulOfHugeEntriesCompletes()
 {
     // A screenful of 65535 x 65535 entries over 8 MiB in the smallest cells, each a whole
-    // bounded decode far larger than its cell: more decodes than the one allowance holds. Each paint makes at least
-    // one cell, so the screen is complete within a paint a cell, its cells never made again.
+    // bounded decode far larger than its cell: more decodes than the one allowance holds. Each
+    // paint makes at least one cell, so the screen is complete within a paint a cell, its cells
+    // never made again.
     spritewriter::SpriteFileWriter writer;
     const gamedata::TIndexEntry huge { 0, 65535, 65535, -100, -100, gamedata::kFlagsPlain };
     writer.Add(huge, std::vector<uint8_t>(8u << 20, 9));
@@ -589,7 +591,8 @@ void ContactSheetTest::AScreenfulOfHugeEntriesCompletes()
     ContactSheetView& view = s.View();
     int cells = 0;
     for (int entry = 0; entry < s.Sheet->Model()->rowCount(); ++entry)
-        cells += view.visualRect(s.Sheet->Model()->index(entry, 0)).intersects(view.viewport()->rect())
+        cells += view.visualRect(s.Sheet->Model()->index(entry, 0))
+                     .intersects(view.viewport()->rect())
             ? 1
             : 0;
     const size_t decodeBytes = s.Form->State().Decode(0)->MemoryBytes();
