@@ -285,18 +285,20 @@ void ContactSheetTest::FollowsTypingAndSteps()
 
 void ContactSheetTest::CurrentCellStaysInViewOnAResize()
 {
-#ifdef Q_OS_WIN
-    QSKIP("fails under Wine's offscreen platform: an open fault, in the issue's notes");
-#endif
     Sheeted s(SheetSet(2000));
     // Wider (fewer rows: the cell moves up), narrower (more rows: it moves down), shorter
-    // (the cell at the bottom of the old view is below the new one), and back.
-    const QSize sizes[] = { { 900, 560 }, { 300, 560 }, { 300, 330 }, { 612, 560 } };
+    // (the cell at the bottom of the old view is below the new one), and back. The shorter
+    // one (height 0 here) leaves the view two and a half rows, whatever height the window's
+    // other controls take in the platform's face (the summary wraps more in a wide one).
+    const QSize sizes[] = { { 900, 560 }, { 300, 560 }, { 300, 0 }, { 612, 560 } };
     for (const int entry : { 1234, 40 }) {
         s.Sheet->resize(TContactSheet::kDefaultWidth, TContactSheet::kDefaultHeight);
         QVERIFY(s.Show(entry));
         QVERIFY(s.CurrentInView());
-        for (const QSize size : sizes) {
+        for (QSize size : sizes) {
+            if (size.height() == 0)
+                size.setHeight(s.Sheet->height() - s.View().viewport()->height()
+                    + s.View().gridSize().height() * 5 / 2);
             const QSize viewBefore = s.View().size();
             s.Sheet->resize(size);
             QTRY_VERIFY(s.View().size() != viewBefore);
@@ -577,17 +579,16 @@ void ContactSheetTest::HostileEntriesStillScroll()
 
 void ContactSheetTest::AScreenfulOfHugeEntriesCompletes()
 {
-    // A screenful of 65535 x 65535 entries over 8 MiB in the smallest cells, each a whole
-    // bounded decode far larger than its cell: more decodes than the one allowance holds. Each
+    // A screenful of 4096 x 65535 entries over 8 MiB, each a whole decode as large as one may
+    // be (its canvas 4096 x 1024): on any screen, more decodes than the one allowance holds. Each
     // paint makes at least one cell, so the screen is complete within a paint a cell, its cells
     // never made again.
     spritewriter::SpriteFileWriter writer;
-    const gamedata::TIndexEntry huge { 0, 65535, 65535, -100, -100, gamedata::kFlagsPlain };
+    const gamedata::TIndexEntry huge { 0, 4096, 65535, -100, -100, gamedata::kFlagsPlain };
     writer.Add(huge, std::vector<uint8_t>(8u << 20, 9));
     for (int entry = 1; entry < 200; ++entry)
         writer.AddRecord(huge);
     Sheeted s(writer);
-    s.Sheet->SetCellSize(TContactSheet::kCellSizes.front());
     ContactSheetView& view = s.View();
     int cells = 0;
     for (int entry = 0; entry < s.Sheet->Model()->rowCount(); ++entry)
