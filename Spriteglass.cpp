@@ -1,5 +1,6 @@
 #include <GameHost.h>
 #include <QApplication>
+#include <about/About.h>
 #include <common/SessionBus.h>
 #include <main/Main.h>
 
@@ -11,6 +12,7 @@ int main(int argc, char* argv[])
     // Desktops match the running window to its .desktop file (and so to its icon) by this.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.spriteglass.Spriteglass"));
     TMainForm mainForm(gamedata::CreatePlatformGameHost());
+    TAboutBox aboutBox(&mainForm);
     mainForm.show();
     return QApplication::exec();
 }

@@ -32,6 +32,7 @@
 #include <QWindow>
 #include <TempFolder.h>
 #include <ViewSurface.h>
+#include <about/About.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -80,6 +81,7 @@ int ChildStartViewer(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Spriteglass"));
     TMainForm mainForm(gamedata::CreatePlatformGameHost());
+    TAboutBox aboutBox(&mainForm);
     FirstPaint watch(mainForm.PaintBox1);
     mainForm.show();
     return QApplication::exec();

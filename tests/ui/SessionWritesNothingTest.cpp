@@ -196,6 +196,7 @@ void SessionWritesNothingTest::RunSession(const QString& first, const QString& s
 {
     MessageBoxWatch messages; // start-up's, when no game is found
     auto form = std::make_unique<TMainForm>(gamedata::CreatePlatformGameHost());
+    new TAboutBox(form.get()); // as the program makes it, for Help > About
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
 

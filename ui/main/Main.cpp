@@ -193,11 +193,8 @@ void TMainForm::KeyboardShortcuts1Click()
     m_keyboardShortcuts->activateWindow();
 }
 
-// The box is made the first time it is asked for, not at start-up, where nothing shows it.
 void TMainForm::About1Click()
 {
-    auto* aboutBox = findChild<TAboutBox*>(QString(), Qt::FindDirectChildrenOnly);
-    if (aboutBox == nullptr)
-        aboutBox = new TAboutBox(this);
-    aboutBox->exec();
+    if (auto* aboutBox = findChild<TAboutBox*>(QString(), Qt::FindDirectChildrenOnly))
+        aboutBox->exec();
 }
