@@ -47,28 +47,27 @@ bool ReadWholeFile(const std::filesystem::path& path, uint64_t maxBytes,
         error = TooLargeText(maxBytes);
         return false;
     }
-    // One byte more than the size, so that a file that grew since is seen to have grown;
-    // the limit holds whatever the file does meanwhile.
-    bytes.resize(static_cast<size_t>(*size) + 1);
-    size_t done = 0;
+    // Read a piece at a time and appended, so that the whole buffer is written once, by the
+    // copy, rather than first zeroed and then overwritten: at start-up the index is the
+    // largest thing read, and touching its fresh pages twice cost more than the read. One
+    // byte more than the size is asked for, so that a file that grew since is seen to have
+    // grown; the limit holds whatever the file does meanwhile.
+    constexpr size_t kPiece = 64 * 1024;
+    std::vector<uint8_t> piece(kPiece);
+    bytes.clear();
+    bytes.reserve(static_cast<size_t>(*size) + 1);
     for (;;) {
-        if (done == bytes.size()) {
-            if (bytes.size() > maxBytes) {
-                error = TooLargeText(maxBytes);
-                return false;
-            }
-            bytes.resize(static_cast<size_t>(
-                std::min<uint64_t>(std::max<size_t>(bytes.size() * 2, 65536), maxBytes + 1)));
+        if (bytes.size() > maxBytes) {
+            error = TooLargeText(maxBytes);
+            return false;
         }
-        const std::optional<size_t> got
-            = file->ReadSome(done, std::span(bytes).subspan(done), error);
+        const std::optional<size_t> got = file->ReadSome(bytes.size(), piece, error);
         if (!got)
             return false;
         if (*got == 0)
             break;
-        done += *got;
+        bytes.insert(bytes.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(*got));
     }
-    bytes.resize(done);
     return true;
 }
 

@@ -34,22 +34,18 @@ DecodeCache::Image DecodeCache::Decode(uint64_t files, int64_t entry,
         if (!kept.Decode) {
             // Its pictures stayed when its decode went (see Trim): decoded again beside them.
             ++m_decodes;
-            kept.Decode = std::make_shared<const WholeImage>(DecodeWholeImage(record, graphics));
-            const size_t bytes = BytesOf(*kept.Decode);
-            kept.Bytes += bytes;
-            m_bytes += bytes;
-            Image image = kept.Decode;
+            Image image = std::make_shared<const WholeImage>(DecodeWholeImage(record, graphics));
+            SetDecode(found->second, image);
             Trim(found->second);
             return image;
         }
         return kept.Decode;
     }
     ++m_decodes;
-    auto image = std::make_shared<const WholeImage>(DecodeWholeImage(record, graphics));
-    const size_t bytes = BytesOf(*image);
-    m_order.push_front({ key, image, {}, bytes });
+    Image image = std::make_shared<const WholeImage>(DecodeWholeImage(record, graphics));
+    m_order.push_front({ key, nullptr, {}, 0, {} });
     m_entries.emplace(key, m_order.begin());
-    m_bytes += bytes;
+    SetDecode(m_order.begin(), image);
     Trim(m_order.begin());
     return image;
 }
@@ -147,6 +143,7 @@ void DecodeCache::KeepOnlyFiles(uint64_t files)
 void DecodeCache::Clear()
 {
     m_entries.clear();
+    m_decoded.clear();
     m_order.clear();
     m_bytes = 0;
 }
@@ -154,38 +151,54 @@ void DecodeCache::Clear()
 void DecodeCache::Touch(Order::iterator kept)
 {
     m_order.splice(m_order.begin(), m_order, kept);
+    if (kept->Decode)
+        m_decoded.splice(m_decoded.begin(), m_decoded, kept->InDecoded);
 }
 
 void DecodeCache::Drop(Order::iterator kept)
 {
+    if (kept->Decode)
+        m_decoded.erase(kept->InDecoded);
     m_bytes -= kept->Bytes;
     m_entries.erase(kept->Of);
     m_order.erase(kept);
 }
 
+void DecodeCache::SetDecode(Order::iterator kept, Image image)
+{
+    if (kept->Decode) {
+        const size_t bytes = BytesOf(*kept->Decode);
+        kept->Bytes -= bytes;
+        m_bytes -= bytes;
+        m_decoded.erase(kept->InDecoded);
+    }
+    kept->Decode = std::move(image);
+    if (kept->Decode) {
+        const size_t bytes = BytesOf(*kept->Decode);
+        kept->Bytes += bytes;
+        m_bytes += bytes;
+        m_decoded.push_front(kept);
+        kept->InDecoded = m_decoded.begin();
+    }
+}
+
 void DecodeCache::Trim(Order::const_iterator keep)
 {
-    // From the entry used longest ago towards the newest: one that has pictures lets go of
-    // its decode first, which its pictures no longer need, and goes as a whole when it is
-    // reached again with only its pictures; one without pictures goes at once. So a screenful
-    // of cells made from huge decodes (8 MiB each) keeps its cells, rather than making them
-    // again at every paint. Each decode is let go of once, so a trim costs what it frees.
-    for (auto kept = m_order.end(); m_bytes > m_allowance && kept != m_order.begin();) {
-        --kept;
-        if (kept == keep)
-            continue;
-        if (kept->Decode && !kept->Pictures.empty()) {
-            const size_t bytes = BytesOf(*kept->Decode);
-            kept->Decode.reset();
-            kept->Bytes -= bytes;
-            m_bytes -= bytes;
-            continue;
-        }
-        const auto newer = std::next(kept);
-        Drop(kept);
-        kept = newer;
+    // The decodes used longest ago go first: one whose entry has pictures lets go of it, which
+    // its pictures no longer need; one without pictures goes with its entry. A picture is far
+    // smaller than a decode and is what a window paints, so a screenful of cells made from huge
+    // decodes (8 MiB each) keeps every one of its cells, rather than making the oldest again at
+    // every paint and never being complete. Each step frees a decode, so a trim costs what it
+    // frees.
+    while (m_bytes > m_allowance && !m_decoded.empty() && m_decoded.back() != keep) {
+        const Order::iterator oldest = m_decoded.back();
+        if (oldest->Pictures.empty())
+            Drop(oldest);
+        else
+            SetDecode(oldest, nullptr);
     }
-    // The pictures alone still pass the allowance: the oldest go, pictures and all.
+    // The pictures alone still pass the allowance: the entries used longest ago go, pictures
+    // and all.
     while (m_bytes > m_allowance && !m_order.empty()) {
         auto oldest = std::prev(m_order.end());
         if (oldest == keep)

@@ -27,10 +27,11 @@ public:
 // files it was read from and its entry number, so nothing of other files is ever found.
 //
 // Everything kept, decodes and derived pictures together, stays within a byte allowance:
-// when something new would pass it, the entries used longest ago go first, each with all of
-// its pictures (the entry just used stays, even should it alone pass the allowance); an entry
-// with pictures lets go of its decode before it goes as a whole (see Trim). A decode
-// handed out stays valid for as long as its holder keeps it, whether or not the cache still does.
+// when something new would pass it, the decodes used longest ago go first (an entry with
+// pictures keeps them), and only once no other decode is left do the entries used longest ago
+// go with their pictures (the entry just used stays, even should it alone pass the
+// allowance; see Trim). A decode handed out stays valid for as long as its holder keeps it,
+// whether or not the cache still does.
 class DecodeCache {
 public:
     static constexpr size_t kAllowanceBytes = size_t { 64 } << 20;
@@ -89,17 +90,23 @@ private:
         DerivedKey Key;
         std::shared_ptr<const DerivedPicture> Picture;
     };
+    struct Kept;
+    using Order = std::list<Kept>; // most recently used first
+    // The entries that hold their decode, most recently used first.
+    using DecodedOrder = std::list<Order::iterator>;
     struct Kept {
         Key Of;
         Image Decode;
         std::vector<Derived> Pictures;
         size_t Bytes = 0;
+        DecodedOrder::iterator InDecoded; // valid while Decode is
     };
-    using Order = std::list<Kept>; // most recently used first
 
     static size_t BytesOf(const WholeImage& image);
     void Touch(Order::iterator kept);
     void Drop(Order::iterator kept);
+    // Gives the entry `image` as its decode, or lets go of its decode.
+    void SetDecode(Order::iterator kept, Image image);
     // Drops the entries used longest ago, except `keep`, until the allowance holds.
     void Trim(Order::const_iterator keep);
 
@@ -107,6 +114,7 @@ private:
     size_t m_bytes = 0;
     int64_t m_decodes = 0;
     Order m_order;
+    DecodedOrder m_decoded;
     std::unordered_map<Key, Order::iterator, KeyHash> m_entries;
 };
 

@@ -145,15 +145,44 @@ TEST(DecodeCache, DerivedPicturesAreKeptBesideTheirDecodeAndGoWithIt)
     EXPECT_EQ(cache.Find(1, 1), nullptr);
     EXPECT_EQ(cache.Bytes(), 4 * one);
 
-    // Reached again with only its picture once its decode went, entry 0 goes as a whole.
+    // Once its decode went, entry 0's picture outlasts the decodes used after it.
     Decode(cache, 4); // entry 2 goes
     Decode(cache, 5); // entry 3 goes
     Decode(cache, 6); // entry 0 lets go of its decode
     EXPECT_EQ(cache.Find(1, 0), nullptr); // (FindDerived would count as a use)
     EXPECT_EQ(cache.Bytes(), 4 * one);
-    Decode(cache, 7); // entry 0, its picture alone left, goes
-    EXPECT_EQ(cache.FindDerived(1, 0, small), nullptr);
+    Decode(cache, 7); // entry 4 goes, used after entry 0 but holding only a decode
+    EXPECT_EQ(cache.Find(1, 4), nullptr);
+    EXPECT_EQ(cache.FindDerived(1, 0, small), picture);
     EXPECT_EQ(cache.Bytes(), 4 * one);
+}
+
+TEST(DecodeCache, PicturesOutlastEveryDecodeUntilTheyAlonePassTheAllowance)
+{
+    // A screenful of cells, each made from its own decode, many more decodes than the
+    // allowance holds: every cell stays, and only the decodes go.
+    const size_t one = OneDecodeBytes();
+    DecodeCache cache(4 * one);
+    const DecodeCache::DerivedKey cell { 1, 0, 0, 0 };
+    std::vector<std::shared_ptr<Picture>> cells;
+    for (int64_t entry = 0; entry < 40; ++entry) {
+        Decode(cache, entry);
+        cells.push_back(std::make_shared<Picture>(one / 16));
+        cache.KeepDerived(1, entry, cell, cells.back());
+        ASSERT_LE(cache.Bytes(), cache.AllowanceBytes()) << "after entry " << entry;
+    }
+    for (int64_t entry = 0; entry < 40; ++entry)
+        EXPECT_EQ(cache.FindDerived(1, entry, cell), cells[static_cast<size_t>(entry)]) << entry;
+    EXPECT_EQ(cache.DecodeCount(), 40);
+
+    // Pictures that alone pass it: those used longest ago go with their entries.
+    for (int64_t entry = 40; entry < 45; ++entry) {
+        Decode(cache, entry);
+        cache.KeepDerived(1, entry, cell, std::make_shared<Picture>(one));
+        ASSERT_LE(cache.Bytes(), cache.AllowanceBytes()) << "after entry " << entry;
+    }
+    EXPECT_EQ(cache.FindDerived(1, 40, cell), nullptr);
+    EXPECT_NE(cache.FindDerived(1, 44, cell), nullptr);
 }
 
 TEST(DecodeCache, KeepsAFewPicturesPerEntry)

@@ -292,13 +292,7 @@ inline QString CheckCell(const Sheeted& s, const QImage& grab, const SheetEntry&
     // The offscreen platform has no fonts on Windows: the word is then not drawn.
     if (e.Kind == CellKind::Palette && textPixels == 0 && !QFontDatabase::families().isEmpty())
         return QString("entry %1: the palette cell says nothing").arg(e.Entry);
-        // Under Wine's offscreen platform the fallback font measures otherwise than it draws:
-        // the fit is checked on Linux (an open fault on Windows, not hidden from the notes).
-#ifndef Q_OS_WIN
     if (textAtEdges > 0)
-#else
-    if (false)
-#endif
         return QString("entry %1, cell %2 at scale %3: the word runs into the square's edges")
             .arg(e.Entry)
             .arg(side)

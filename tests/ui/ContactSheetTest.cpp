@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
+#include <sheet/CellLabel.h>
 #include <widgets/ColorBox.h>
 #include <widgets/IndexField.h>
 #include <widgets/SwatchComboBox.h>
@@ -25,6 +26,7 @@ private slots:
     void OpensBesideTheMainWindowAndClosesWithIt();
     void EveryCellMatchesTheWholeImage() { CheckEveryCell(1.0); }
     void MarksAndTooltipsSayWhy();
+    void PaletteWordNeverWiderThanItsRoom();
     void ClickMakesTheEntryCurrentThroughTheIndexField();
     void DoubleClickAndEnterAlsoOpenTheMagnifier();
     void KeysMoveTheHighlightAndNotTheMainWindowsFocus();
@@ -37,6 +39,7 @@ private slots:
     void SummarySaysTheFilesMayNotBelongTogether();
     void CellsAreAListForScreenReaders();
     void HostileEntriesStillScroll();
+    void AScreenfulOfHugeEntriesCompletes();
     void DecodesOnlyWhatIsOnTheScreen();
 };
 
@@ -100,6 +103,36 @@ void ContactSheetTest::MarksAndTooltipsSayWhy()
     QVERIFY(tip(0).startsWith("Entry 00000: plain image 3 \u00D7 2"));
     QVERIFY(!tip(0).contains("past the end"));
     QCOMPARE(model.index(5, 0).data().toString(), QString("00005"));
+}
+
+void ContactSheetTest::PaletteWordNeverWiderThanItsRoom()
+{
+    // The sheet's own font and one whose letters are far too wide for a small cell (as the
+    // stand-in face of a platform without fonts is), into rooms from roomy down to a few
+    // pixels: the word is whole, short or absent, never wider than its room.
+    Sheeted s;
+    QFont large = s.View().font();
+    large.setPixelSize(40);
+    for (const QFont& font : { s.View().font(), large }) {
+        for (const int width : { 200, 62, 46, 30, 14, 6, 1 }) {
+            const CellLabel label
+                = FitCellLabel(QStringLiteral("palette"), QStringLiteral("pal."), font, width);
+            const QString where = QString("font of %1 px, room %2: \"%3\" at %4 px")
+                                      .arg(QFontInfo(font).pixelSize())
+                                      .arg(width)
+                                      .arg(label.Text)
+                                      .arg(QFontInfo(label.Font).pixelSize());
+            QVERIFY2(
+                QStringList({ "palette", "pal.", "" }).contains(label.Text), qPrintable(where));
+            QVERIFY2(
+                QFontMetrics(label.Font).horizontalAdvance(label.Text) <= width, qPrintable(where));
+            // The whole word while it fits in the least size.
+            QFont least = font;
+            least.setPixelSize(CellLabel::kLeastPixelSize);
+            if (QFontMetrics(least).horizontalAdvance(QStringLiteral("palette")) <= width)
+                QVERIFY2(label.Text == "palette", qPrintable(where));
+        }
+    }
 }
 
 void ContactSheetTest::ClickMakesTheEntryCurrentThroughTheIndexField()
@@ -252,18 +285,20 @@ void ContactSheetTest::FollowsTypingAndSteps()
 
 void ContactSheetTest::CurrentCellStaysInViewOnAResize()
 {
-#ifdef Q_OS_WIN
-    QSKIP("fails under Wine's offscreen platform: an open fault, in the issue's notes");
-#endif
     Sheeted s(SheetSet(2000));
     // Wider (fewer rows: the cell moves up), narrower (more rows: it moves down), shorter
-    // (the cell at the bottom of the old view is below the new one), and back.
-    const QSize sizes[] = { { 900, 560 }, { 300, 560 }, { 300, 330 }, { 612, 560 } };
+    // (the cell at the bottom of the old view is below the new one), and back. The shorter
+    // one (height 0 here) leaves the view two and a half rows, whatever height the window's
+    // other controls take in the platform's face (the summary wraps more in a wide one).
+    const QSize sizes[] = { { 900, 560 }, { 300, 560 }, { 300, 0 }, { 612, 560 } };
     for (const int entry : { 1234, 40 }) {
         s.Sheet->resize(TContactSheet::kDefaultWidth, TContactSheet::kDefaultHeight);
         QVERIFY(s.Show(entry));
         QVERIFY(s.CurrentInView());
-        for (const QSize size : sizes) {
+        for (QSize size : sizes) {
+            if (size.height() == 0)
+                size.setHeight(s.Sheet->height() - s.View().viewport()->height()
+                    + s.View().gridSize().height() * 5 / 2);
             const QSize viewBefore = s.View().size();
             s.Sheet->resize(size);
             QTRY_VERIFY(s.View().size() != viewBefore);
@@ -540,6 +575,44 @@ void ContactSheetTest::HostileEntriesStillScroll()
         }
     }
     QVERIFY(s.Form->State().Decodes().Bytes() <= render::DecodeCache::kAllowanceBytes);
+}
+
+void ContactSheetTest::AScreenfulOfHugeEntriesCompletes()
+{
+    // A screenful of 4096 x 65535 entries over 8 MiB, each a whole decode as large as one may
+    // be (its canvas 4096 x 1024): on any screen, more decodes than the one allowance holds. Each
+    // paint makes at least one cell, so the screen is complete within a paint a cell, its cells
+    // never made again.
+    spritewriter::SpriteFileWriter writer;
+    const gamedata::TIndexEntry huge { 0, 4096, 65535, -100, -100, gamedata::kFlagsPlain };
+    writer.Add(huge, std::vector<uint8_t>(8u << 20, 9));
+    for (int entry = 1; entry < 200; ++entry)
+        writer.AddRecord(huge);
+    Sheeted s(writer);
+    ContactSheetView& view = s.View();
+    int cells = 0;
+    for (int entry = 0; entry < s.Sheet->Model()->rowCount(); ++entry)
+        cells += view.visualRect(s.Sheet->Model()->index(entry, 0))
+                     .intersects(view.viewport()->rect())
+            ? 1
+            : 0;
+    const size_t decodeBytes = s.Form->State().Decode(0)->MemoryBytes();
+    QVERIFY2(static_cast<size_t>(cells) * decodeBytes > render::DecodeCache::kAllowanceBytes,
+        qPrintable(QString("%1 cells of %2 bytes").arg(cells).arg(decodeBytes)));
+    const int complete = view.CompletePaintCount();
+    int paints = 0;
+    while (view.CompletePaintCount() == complete && paints <= cells + 2) {
+        view.viewport()->repaint();
+        ++paints;
+    }
+    QVERIFY2(view.CompletePaintCount() > complete,
+        qPrintable(QString("%1 cells still not complete after %2 paints").arg(cells).arg(paints)));
+    QVERIFY(s.Form->State().Decodes().Bytes() <= render::DecodeCache::kAllowanceBytes);
+    // Complete again at once, from the kept cells.
+    const int decodes = s.Sheet->Pictures().DecodeCount();
+    view.viewport()->repaint();
+    QCOMPARE(view.CompletePaintCount(), complete + 2);
+    QCOMPARE(s.Sheet->Pictures().DecodeCount(), decodes);
 }
 
 void ContactSheetTest::DecodesOnlyWhatIsOnTheScreen()

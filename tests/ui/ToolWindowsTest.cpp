@@ -61,9 +61,6 @@ bool BecomesActive(QWidget* window)
 
 void ToolWindowsTest::OpenClearOfEachOtherAndOnTheScreen()
 {
-#ifdef Q_OS_WIN
-    QSKIP("fails under Wine's offscreen platform: an open fault, in the issue's notes");
-#endif
     // The real windows' sizes: the main window's frame, each tool's first size and least size.
     Sheeted s;
     s.Form->Magnifier1->trigger();
@@ -119,11 +116,12 @@ void ToolWindowsTest::OpenClearOfEachOtherAndOnTheScreen()
                         qPrintable(placed));
                 }
                 QVERIFY2(!a.intersects(b), qPrintable(placed));
-                // Where the screen has the room, each keeps its whole size, top-aligned with
-                // the main window.
+                // Where the screen has the room, each keeps its whole size (never less than
+                // its least, which a wide face can make the larger), top-aligned with the
+                // main window.
                 if (screen.width() >= 1920) {
-                    QCOMPARE(a.size(), first.Size.grownBy(frame));
-                    QCOMPARE(b.size(), second.Size.grownBy(frame));
+                    QCOMPARE(a.size(), first.Size.expandedTo(first.Least).grownBy(frame));
+                    QCOMPARE(b.size(), second.Size.expandedTo(second.Least).grownBy(frame));
                     QVERIFY2(a.top() == room.Owner.top() && b.top() == room.Owner.top(),
                         qPrintable(placed));
                 }

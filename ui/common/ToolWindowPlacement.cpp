@@ -61,8 +61,10 @@ std::optional<Candidate> BestPlace(const ToolWindowRoom& room, const std::vector
     const QRect screen = room.Available;
     const QSize frame(
         room.Frame.left() + room.Frame.right(), room.Frame.top() + room.Frame.bottom());
-    const QSize want = room.Size + frame;
-    const QSize least = room.Least.boundedTo(room.Size) + frame;
+    // A window is never smaller than its least size, even where that is larger than the size
+    // it asks for (in a wide face, say): placed smaller, it would grow over its neighbours.
+    const QSize want = room.Size.expandedTo(room.Least) + frame;
+    const QSize least = room.Least + frame;
 
     std::vector<QRect> widened;
     std::vector<int> xs { screen.left(), screen.right() + 1 };
@@ -135,7 +137,7 @@ QRect PlaceToolWindow(const ToolWindowRoom& room)
     const QRect& screen = room.Available;
     const QSize frame(
         room.Frame.left() + room.Frame.right(), room.Frame.top() + room.Frame.bottom());
-    const QSize size = (room.Size + frame).boundedTo(screen.size());
+    const QSize size = (room.Size.expandedTo(room.Least) + frame).boundedTo(screen.size());
     const int x = std::clamp(
         room.Owner.right() + 1 + kToolWindowGap, screen.left(), screen.right() + 1 - size.width());
     const int y = std::clamp(room.Owner.top(), screen.top(), screen.bottom() + 1 - size.height());
