@@ -117,8 +117,11 @@ void MagnifierTest::MenuItemOpensAToolWindowBesideTheMainWindow()
     QVERIFY(available.contains(mag->frameGeometry()));
     QCOMPARE(mag->ImageIndexOffset(), form.IndexOffset());
     QVERIFY(mag->minimumSize() != mag->maximumSize()); // resizable
-    mag->resize(600, 500);
-    QCOMPARE(mag->size(), QSize(600, 500));
+    // Resized as the user would (no smaller than its least size, which the box glyphs of a
+    // platform without fonts make wider than 600).
+    const QSize resized = QSize(600, 500).expandedTo(mag->minimumSizeHint());
+    mag->resize(resized);
+    QCOMPARE(mag->size(), resized);
 
     // F2 toggles it, from either window; it opens again where it was.
     form.activateWindow();
