@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class ColorBox;
@@ -175,6 +176,7 @@ private:
     void FormDestroy();
 
     void ShowInformation(const QString& text);
+    std::optional<gamedata::GameFiles> FilesOfChosenFolder(const QString& folder);
     void OpenGameFolder(const QString& folder);
     void CompareWithFolder(const QString& folder);
     void ShowComparedFolder();

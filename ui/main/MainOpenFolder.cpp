@@ -130,21 +130,32 @@ void TMainForm::CloseComparison1Click()
     ShowComparedFolder();
 }
 
-// The folder's files are found and checked as an opened folder's are; they are only read,
-// and nothing of the open files changes. When they cannot be opened, the comparison there
-// was stays.
-void TMainForm::CompareWithFolder(const QString& folder)
+// The chosen folder's files, found and checked; none, with an Information box that says
+// why, when its name or its files cannot be used.
+std::optional<gamedata::GameFiles> TMainForm::FilesOfChosenFolder(const QString& folder)
 {
     if (const QString problem = FolderNameProblem(folder); !problem.isEmpty()) {
         ShowInformation(problem);
-        return;
+        return std::nullopt;
     }
     gamedata::GameFiles files = gamedata::OpenChosenFolder(HostPath(folder));
     if (!files.FilesLoaded) {
         ShowInformation(
             QString::fromStdString(gamedata::ProblemMessage(files.Problem, files.ProblemDetail)));
-        return;
+        return std::nullopt;
     }
+    return files;
+}
+
+// The folder's files are found and checked as an opened folder's are; they are only read,
+// and nothing of the open files changes. When they cannot be opened, the comparison there
+// was stays.
+void TMainForm::CompareWithFolder(const QString& folder)
+{
+    std::optional<gamedata::GameFiles> chosen = FilesOfChosenFolder(folder);
+    if (!chosen)
+        return;
+    gamedata::GameFiles files = std::move(*chosen);
     m_state.ReplaceComparedFiles(std::move(files));
     ShowComparedFolder();
 }
@@ -167,16 +178,10 @@ void TMainForm::ShowComparedFolder()
 // The chosen folder's files replace the open ones as a whole, or nothing changes at all.
 void TMainForm::OpenGameFolder(const QString& folder)
 {
-    if (const QString problem = FolderNameProblem(folder); !problem.isEmpty()) {
-        ShowInformation(problem);
+    std::optional<gamedata::GameFiles> chosen = FilesOfChosenFolder(folder);
+    if (!chosen)
         return;
-    }
-    gamedata::GameFiles files = gamedata::OpenChosenFolder(HostPath(folder));
-    if (!files.FilesLoaded) {
-        ShowInformation(
-            QString::fromStdString(gamedata::ProblemMessage(files.Problem, files.ProblemDetail)));
-        return;
-    }
+    gamedata::GameFiles files = std::move(*chosen);
     // A running scan stops: every scan loop on the stack ends at its next check, before it
     // moves the cursor again.
     m_scanningUp = false;
