@@ -1,9 +1,50 @@
 #include "TempFolder.h"
 
+#include <cstdio>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
+
+namespace {
+
+std::string Named(const std::filesystem::path& path)
+{
+    const std::u8string name = path.u8string();
+    return { name.begin(), name.end() };
+}
+
+// Removes `path` and everything below it in one pass, depth first, never following a link,
+// and notes whatever it could not remove. One pass, because a folder may not empty: on
+// Windows a file that another handle holds open with FILE_SHARE_DELETE (as the program's own
+// file reads do) is only marked for deletion and stays listed until that handle closes, and
+// GCC 12's std::filesystem::remove_all for mingw-w64 then tries its folder again for ever.
+void RemoveTree(const std::filesystem::path& path, std::vector<std::string>& failures)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+    if (error) {
+        if (error != std::errc::no_such_file_or_directory)
+            failures.push_back(Named(path) + ": " + error.message());
+        return;
+    }
+    if (status.type() == std::filesystem::file_type::directory) {
+        // Listed first, removed afterwards: a folder is not changed while it is read.
+        std::vector<std::filesystem::path> children;
+        for (std::filesystem::directory_iterator it(path, error), end; !error && it != end;
+             it.increment(error))
+            children.push_back(it->path());
+        if (error)
+            failures.push_back(Named(path) + ": " + error.message());
+        for (const std::filesystem::path& child : children)
+            RemoveTree(child, failures);
+    }
+    if (!std::filesystem::remove(path, error) && error)
+        failures.push_back(Named(path) + ": " + error.message());
+}
+
+} // namespace
 
 TempFolder::TempFolder(std::string_view prefix)
 {
@@ -22,6 +63,11 @@ TempFolder::TempFolder(std::string_view prefix)
 
 TempFolder::~TempFolder()
 {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
+    std::vector<std::string> failures;
+    RemoveTree(m_path, failures);
+    // A destructor cannot fail the test or the benchmark that owned the folder: what is left
+    // behind is said, so that it is not left unnoticed.
+    for (const std::string& failure : failures)
+        std::fprintf(
+            stderr, "Temporary folder left behind: could not remove %s\n", failure.c_str());
 }
