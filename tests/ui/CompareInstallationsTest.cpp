@@ -167,6 +167,10 @@ void CompareInstallationsTest::AFolderWithoutTheGameChangesNothing()
     for (int i = 0; i < 100 && boxes.Boxes.empty(); ++i)
         QTest::qWait(5);
     QCOMPARE(boxes.Boxes.size(), size_t { 1 });
+    QCOMPARE(boxes.Boxes[0].Title, QString("Information"));
+    QCOMPARE(boxes.Boxes[0].Text,
+        QString("Could not find graphics index file (csg1i.dat) - cannot load graphics files."));
+    QCOMPARE(boxes.Boxes[0].Icon, QMessageBox::Information);
     // The comparison there was stays.
     QVERIFY(c.Form->State().Comparing());
     QCOMPARE(c.Form->State().ComparedSerial(), serial);
