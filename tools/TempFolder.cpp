@@ -1,5 +1,6 @@
 #include "TempFolder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <stdexcept>
@@ -15,33 +16,46 @@ std::string Named(const std::filesystem::path& path)
     return { name.begin(), name.end() };
 }
 
-// Removes `path` and everything below it in one pass, depth first, never following a link,
-// and notes whatever it could not remove. One pass, because a folder may not empty: on
+// `root` and every entry below it, each folder before what it holds; a link is listed, never
+// followed. What cannot be read is noted in `failures`.
+std::vector<std::filesystem::path> TreeOf(
+    const std::filesystem::path& root, std::vector<std::string>& failures)
+{
+    std::vector<std::filesystem::path> listed { root };
+    for (size_t next = 0; next < listed.size(); ++next) {
+        const std::filesystem::path folder = listed[next]; // a copy: `listed` grows below
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::symlink_status(folder, error);
+        if (error) {
+            if (error != std::errc::no_such_file_or_directory)
+                failures.push_back(Named(folder) + ": " + error.message());
+            continue;
+        }
+        if (status.type() != std::filesystem::file_type::directory)
+            continue;
+        for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+             it.increment(error))
+            listed.push_back(it->path());
+        if (error)
+            failures.push_back(Named(folder) + ": " + error.message());
+    }
+    return listed;
+}
+
+// Removes `root` and everything below it, each entry once, what a folder holds before the
+// folder, and notes whatever it could not remove. Once, because a folder may not empty: on
 // Windows a file that another handle holds open with FILE_SHARE_DELETE (as the program's own
 // file reads do) is only marked for deletion and stays listed until that handle closes, and
 // GCC 12's std::filesystem::remove_all for mingw-w64 then tries its folder again for ever.
-void RemoveTree(const std::filesystem::path& path, std::vector<std::string>& failures)
+void RemoveTree(const std::filesystem::path& root, std::vector<std::string>& failures)
 {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
-    if (error) {
-        if (error != std::errc::no_such_file_or_directory)
+    std::vector<std::filesystem::path> listed = TreeOf(root, failures);
+    std::reverse(listed.begin(), listed.end()); // what a folder holds comes before it now
+    for (const std::filesystem::path& path : listed) {
+        std::error_code error;
+        if (!std::filesystem::remove(path, error) && error)
             failures.push_back(Named(path) + ": " + error.message());
-        return;
     }
-    if (status.type() == std::filesystem::file_type::directory) {
-        // Listed first, removed afterwards: a folder is not changed while it is read.
-        std::vector<std::filesystem::path> children;
-        for (std::filesystem::directory_iterator it(path, error), end; !error && it != end;
-             it.increment(error))
-            children.push_back(it->path());
-        if (error)
-            failures.push_back(Named(path) + ": " + error.message());
-        for (const std::filesystem::path& child : children)
-            RemoveTree(child, failures);
-    }
-    if (!std::filesystem::remove(path, error) && error)
-        failures.push_back(Named(path) + ": " + error.message());
 }
 
 } // namespace
