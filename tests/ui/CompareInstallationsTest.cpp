@@ -51,9 +51,15 @@ Comparison Expected(int entry)
     }
 }
 
-struct Compared : Sheeted {
+// The second installation's folder, made before the windows and removed after them: a
+// comparison still open at the end of a case holds its files open, and on Windows their
+// folder cannot be removed until the window has closed them.
+struct OtherInstallation {
     testsupport::TempDir OtherDir;
     QString Other = comparefixture::WriteGameFolder(OtherDir, "Other", OtherSheetSet());
+};
+
+struct Compared : OtherInstallation, Sheeted {
     QString Chosen;
     QString ChooserStart;
 
@@ -152,11 +158,6 @@ void CompareInstallationsTest::OpenedBesideTheOpenFilesAndForgotten()
 
 void CompareInstallationsTest::AFolderWithoutTheGameChangesNothing()
 {
-#ifdef Q_OS_WIN
-    // An open fault: under Wine's offscreen platform this case never ends (the run's
-    // timeout stops it), not yet understood; it passes on Linux.
-    QSKIP("hangs under Wine's offscreen platform: an open fault");
-#endif
     Compared c;
     c.CompareWith(c.Other);
     const uint64_t serial = c.Form->State().ComparedSerial();
@@ -166,6 +167,10 @@ void CompareInstallationsTest::AFolderWithoutTheGameChangesNothing()
     for (int i = 0; i < 100 && boxes.Boxes.empty(); ++i)
         QTest::qWait(5);
     QCOMPARE(boxes.Boxes.size(), size_t { 1 });
+    QCOMPARE(boxes.Boxes[0].Title, QString("Information"));
+    QCOMPARE(boxes.Boxes[0].Text,
+        QString("Could not find graphics index file (csg1i.dat) - cannot load graphics files."));
+    QCOMPARE(boxes.Boxes[0].Icon, QMessageBox::Information);
     // The comparison there was stays.
     QVERIFY(c.Form->State().Comparing());
     QCOMPARE(c.Form->State().ComparedSerial(), serial);
@@ -173,11 +178,6 @@ void CompareInstallationsTest::AFolderWithoutTheGameChangesNothing()
 
 void CompareInstallationsTest::DroppedWithCtrlOrOnTheSheet()
 {
-#ifdef Q_OS_WIN
-    // An open fault: under Wine's offscreen platform this case never ends (the run's
-    // timeout stops it), not yet understood; it passes on Linux.
-    QSKIP("hangs under Wine's offscreen platform: an open fault");
-#endif
     Compared c;
     const std::string index = c.Form->IndexPath();
     QVERIFY(DropFolder(c.Form.get(), c.Other, Qt::ControlModifier));
@@ -226,11 +226,6 @@ void CompareInstallationsTest::TheSheetMarksEachEntryAndCountsThem()
 
 void CompareInstallationsTest::TheFilterAsksHowEntriesCompared()
 {
-#ifdef Q_OS_WIN
-    // An open fault: under Wine's offscreen platform this case never ends (the run's
-    // timeout stops it), not yet understood; it passes on Linux.
-    QSKIP("hangs under Wine's offscreen platform: an open fault");
-#endif
     Compared c;
     c.CompareWith(c.Other);
     QVERIFY(c.PassDone());

@@ -1,7 +1,8 @@
-// The Windows host and graphics file against the real Win32 API (on Windows or under Wine).
+// The Windows host and graphics file, and the tests' temporary folders, against the real
+// Win32 API (on Windows or under Wine).
 //
-// The Win32Registry, Win32FindFile and Win32GraphicsFile cases make their own state. The
-// GameKey cases each expect the game's registry key in a given state, which
+// The Win32Registry, Win32FindFile, Win32GraphicsFile and Win32TempFolder cases make their
+// own state. The GameKey cases each expect the game's registry key in a given state, which
 // run-wine-tests.sh sets with reg.exe before it runs the case of that name; the folder
 // names below must match the ones that script writes.
 
@@ -11,8 +12,11 @@
 #include <HostFiles.h>
 #include <TempDir.h>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
+#include <system_error>
 #include <windows.h>
 // After windows.h:
 #include <shlobj.h>
@@ -621,6 +625,39 @@ TEST_F(Win32GraphicsFile, SystemErrorsComeWithTheSystemsText)
     EXPECT_NE(openError.back(), '.') << openError;
     std::string error;
     EXPECT_TRUE(GraphicsFile::Open(path, error)) << "the file opens again once it is released";
+}
+
+// A temporary folder removed while the viewer still has a file of it open (a test that drops
+// its folder before the window that read it): Windows may only mark the file for deletion
+// and keep its folder until the handle closes. The removal ends all the same, says what it
+// left, and the file goes once it is closed.
+TEST(Win32TempFolder, RemovalEndsWhileAFileInItIsOpen)
+{
+    std::filesystem::path folder;
+    std::filesystem::path file;
+    std::unique_ptr<GraphicsFile> open;
+    testing::internal::CaptureStderr();
+    {
+        TempDir dir;
+        folder = dir.Path();
+        file = dir.Write("Data/csg1.dat", Pattern(64, 5));
+        std::string error;
+        open = GraphicsFile::Open(file, error);
+        ASSERT_TRUE(open) << error;
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    // What stays is the folders holding the file, each named.
+    if (std::filesystem::exists(folder)) {
+        EXPECT_NE(said.find("Temporary folder left behind: could not remove " + ToUtf8(folder)),
+            std::string::npos)
+            << said;
+    }
+    open.reset();
+    EXPECT_FALSE(std::filesystem::exists(file));
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+    EXPECT_FALSE(error) << error.message();
+    EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
 } // namespace
