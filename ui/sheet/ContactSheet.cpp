@@ -33,6 +33,7 @@
 #include <QPalette>
 #include <QScrollBar>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -111,6 +112,7 @@ TContactSheet::TContactSheet(const ViewerState& state, QWidget* owner)
     CreateControls();
     connect(&m_state, &ViewerState::EntryShown, this, [this] {
         m_pictures.NoteEntryShown();
+        m_thereChosen = -1;
         if (isVisible()) {
             m_followDue = true;
             m_refresh.Request();
@@ -134,9 +136,16 @@ TContactSheet::TContactSheet(const ViewerState& state, QWidget* owner)
     // the comparison's pass, which reads that installation's files: it ends before they
     // close, and what it learned goes with them.
     m_model->SetMarks(&m_pass.Marks());
-    connect(&m_state, &ViewerState::ComparisonAboutToChange, this, [this] { m_pass.Drop(); });
+    // The entries only the other installation holds have cells of their own after this
+    // one's last: they come and go with it, in a reset of the model.
+    connect(&m_state, &ViewerState::ComparisonAboutToChange, this, [this] {
+        m_pass.Drop();
+        m_thereChosen = -1;
+        m_model->BeginReplace();
+    });
     connect(&m_state, &ViewerState::ComparisonChanged, this, [this] {
-        ApplyFilter();
+        m_model->EndReplace(FilteredEntries());
+        FilterApplied();
         if (isVisible())
             StartComparisonPass();
         View->viewport()->update();
@@ -327,8 +336,25 @@ std::optional<std::vector<int32_t>> TContactSheet::FilteredEntries() const
 {
     if (m_filter.Terms.empty())
         return std::nullopt;
-    return render::MatchingEntries(
-        m_filter, m_state.Files().IndexStream, m_pass.Marks(), m_pictures.GraphicsBytes());
+    return MatchingEntries(0, std::numeric_limits<int64_t>::max());
+}
+
+// The entries from `first` to before `last` the filter shows, in order: those of the open
+// index, then those only the compared installation's index holds, asked of their own
+// records and graphics file.
+std::vector<int32_t> TContactSheet::MatchingEntries(int64_t first, int64_t last) const
+{
+    std::vector<int32_t> entries = render::MatchingEntries(m_filter, m_state.Files().IndexStream,
+        m_pass.Marks(), m_pictures.GraphicsBytes(), first, last);
+    const int64_t here = m_state.EntryCount();
+    if (m_state.FilesLoaded() && m_state.Comparing() && m_state.ComparedEntryCount() > here
+        && last > here) {
+        const std::vector<int32_t> there
+            = render::MatchingEntries(m_filter, m_state.ComparedFiles().IndexStream,
+                m_pass.Marks(), m_pictures.ComparedGraphicsBytes(), std::max(first, here), last);
+        entries.insert(entries.end(), there.begin(), there.end());
+    }
+    return entries;
 }
 
 void TContactSheet::ApplyFilter()
@@ -374,8 +400,7 @@ void TContactSheet::PassProgressed(int64_t first, int64_t last)
     }
     if (!m_filter.NeedsColors() && !m_filter.NeedsComparison())
         return;
-    m_model->Append(render::MatchingEntries(m_filter, m_state.Files().IndexStream, m_pass.Marks(),
-        m_pictures.GraphicsBytes(), first, last));
+    m_model->Append(MatchingEntries(first, last));
     UpdateSummary();
     // The current entry may have come in.
     if (isVisible() && !View->currentIndex().isValid())
@@ -510,7 +535,8 @@ void TContactSheet::Follow()
     UpdateCellStatus();
     if (m_model->rowCount() == 0)
         return;
-    const std::optional<int> row = m_model->RowOf(m_state.CurrentEntryNumber());
+    const std::optional<int> row
+        = m_model->RowOf(m_thereChosen >= 0 ? m_thereChosen : m_state.CurrentEntryNumber());
     if (!row) {
         // The filter leaves the main window's entry out: no cell is current.
         View->selectionModel()->clear();
@@ -527,6 +553,13 @@ void TContactSheet::UpdateCellStatus()
     QString text;
     if (!View->TypedDigits().isEmpty()) {
         text = QStringLiteral("Go to entry %1\u2026").arg(View->TypedDigits());
+    } else if (m_state.FilesLoaded() && m_thereChosen >= 0) {
+        text = QStringLiteral("Entry %1 is only in the other installation: ")
+                   .arg(QString::fromStdString(render::EntryNumberText(m_thereChosen)))
+            + QString::fromStdString(
+                render::CellStatusText(m_thereChosen, m_state.ComparedRecord(m_thereChosen)));
+        if (!m_model->RowOf(m_thereChosen))
+            text += QStringLiteral(" (not shown: the filter leaves it out)");
     } else if (m_state.FilesLoaded()) {
         const int64_t entry = m_state.CurrentEntryNumber();
         text = QString::fromStdString(render::CellStatusText(entry, m_state.Record(entry)));
@@ -537,6 +570,14 @@ void TContactSheet::UpdateCellStatus()
         return;
     CellStatusLabel->setText(text);
     CellStatusLabel->setAccessibleName(text);
+}
+
+// Every entry the sheet can show: the open index's, and while a longer one is compared,
+// that one's further entries.
+int64_t TContactSheet::ShownEntryCount() const
+{
+    return m_state.Comparing() ? std::max(m_state.EntryCount(), m_state.ComparedEntryCount())
+                               : m_state.EntryCount();
 }
 
 int64_t TContactSheet::ColorsReached() const
@@ -562,7 +603,7 @@ void TContactSheet::UpdateSummary()
     if (!m_filter.Empty()) {
         QString match = QStringLiteral("%1 of %2 entries match")
                             .arg(QString::fromStdString(render::GroupDigits(m_model->rowCount())),
-                                QString::fromStdString(render::GroupDigits(m_state.EntryCount())));
+                                QString::fromStdString(render::GroupDigits(ShownEntryCount())));
         if (m_filter.NeedsColors() && !m_pass.Complete())
             match += QStringLiteral(" so far (the pixels of %1 looked at)")
                          .arg(QString::fromStdString(render::GroupDigits(ColorsReached())));
@@ -583,8 +624,18 @@ void TContactSheet::UpdateSummary()
 
 // The main window makes the entry current, as typing its number would; the highlight
 // follows at once, so that the next key moves on from there.
+//
+// An entry only the compared installation holds cannot be shown there: the main window stays
+// where it is, and the sheet makes the cell current and says why nothing else changed, until
+// the main window shows another entry.
 void TContactSheet::Choose(int64_t entry)
 {
+    if (m_model->OnlyThere(entry)) {
+        m_thereChosen = entry;
+        FollowNow();
+        return;
+    }
+    m_thereChosen = -1;
     m_state.AskForEntry(entry);
     FollowNow();
 }
@@ -592,6 +643,9 @@ void TContactSheet::Choose(int64_t entry)
 void TContactSheet::Activate(int64_t entry)
 {
     Choose(entry);
+    // No window shows the open files' entries of a number they do not hold.
+    if (m_model->OnlyThere(entry))
+        return;
     emit EntryActivated(entry);
 }
 
