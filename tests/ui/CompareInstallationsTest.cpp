@@ -292,7 +292,8 @@ void CompareInstallationsTest::EntriesOnlyThereHaveCellsOfTheirOwn()
 
     // Their pictures are the other files' whole images, inside the frame, which is drawn.
     const double scale = c.View().devicePixelRatioF();
-    const int frame = comparisonmark::FrameWidth(scale);
+    // The frame, and the contrasting line just inside it, at most this many device pixels.
+    const int frame = static_cast<int>(std::ceil((comparisonmark::FrameWidth(scale) + 1) * scale));
     const QColor blue = comparisonmark::LookOf(Comparison::OnlyThere).Colour;
     c.View().scrollTo(model.index(kLonger - 1, 0));
     const QImage grab = c.Grab();
@@ -340,7 +341,8 @@ void CompareInstallationsTest::EntriesOnlyThereHaveCellsOfTheirOwn()
     QCOMPARE(c.MainEntry(), 3);
     QCOMPARE(c.CurrentRow(), kHere);
     const QString status = c.Sheet->CellStatusLabel->text();
-    QVERIFY2(status.startsWith("Entry 00040 is only in the other installation: "), qPrintable(status));
+    QVERIFY2(
+        status.startsWith("Entry 00040 is only in the other installation: "), qPrintable(status));
     QTest::mouseDClick(c.View().viewport(), Qt::LeftButton, {}, c.CentreOf(kHere));
     QApplication::processEvents();
     QCOMPARE(activated.size(), 0);
@@ -355,12 +357,14 @@ void CompareInstallationsTest::EntriesOnlyThereHaveCellsOfTheirOwn()
     // they were still there.
     QTest::mouseClick(c.View().viewport(), Qt::LeftButton, {}, c.CentreOf(kHere + 1));
     std::vector<int> rowsAtReset;
-    connect(&model, &QAbstractItemModel::modelAboutToBeReset, &model,
-        [&] { rowsAtReset.push_back(model.rowCount()); });
-    connect(&model, &QAbstractItemModel::modelReset, &model,
+    const QMetaObject::Connection begun = connect(&model, &QAbstractItemModel::modelAboutToBeReset,
+        &model, [&] { rowsAtReset.push_back(model.rowCount()); });
+    const QMetaObject::Connection ended = connect(&model, &QAbstractItemModel::modelReset, &model,
         [&] { rowsAtReset.push_back(model.rowCount()); });
     c.Form->CloseComparison1->trigger();
     QApplication::processEvents();
+    disconnect(begun);
+    disconnect(ended);
     QCOMPARE(rowsAtReset, (std::vector<int> { kLonger, kHere }));
     QCOMPARE(model.rowCount(), kHere);
     QVERIFY(c.Settle());

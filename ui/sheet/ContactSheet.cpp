@@ -318,6 +318,7 @@ void TContactSheet::FilesAboutToBeReplaced()
     // The pass reads the open graphics file: it ends before the file closes, and what it
     // learned of these files goes with them.
     m_pass.Drop();
+    m_thereChosen = -1;
     m_model->BeginReplace();
 }
 
@@ -350,8 +351,8 @@ std::vector<int32_t> TContactSheet::MatchingEntries(int64_t first, int64_t last)
     if (m_state.FilesLoaded() && m_state.Comparing() && m_state.ComparedEntryCount() > here
         && last > here) {
         const std::vector<int32_t> there
-            = render::MatchingEntries(m_filter, m_state.ComparedFiles().IndexStream,
-                m_pass.Marks(), m_pictures.ComparedGraphicsBytes(), std::max(first, here), last);
+            = render::MatchingEntries(m_filter, m_state.ComparedFiles().IndexStream, m_pass.Marks(),
+                m_pictures.ComparedGraphicsBytes(), std::max(first, here), last);
         entries.insert(entries.end(), there.begin(), there.end());
     }
     return entries;

@@ -124,8 +124,7 @@ Qt::ItemFlags ContactSheetModel::flags(const QModelIndex& index) const
 
 render::EntryMark::Comparison ContactSheetModel::ComparisonOf(int64_t entry) const
 {
-    const render::EntryMark::Comparison marked
-        = !m_marks || !m_state.Comparing() || entry < 0
+    const render::EntryMark::Comparison marked = !m_marks || !m_state.Comparing() || entry < 0
             || entry >= static_cast<int64_t>(m_marks->size())
         ? render::EntryMark::Comparison::NotCompared
         : render::EntryMark::ComparisonOf((*m_marks)[static_cast<size_t>(entry)]);
