@@ -40,7 +40,9 @@ class ViewerState;
 // grid describes the current cell, and the summary says how many entries the filter shows.
 // While a second installation is compared (File > Compare With Folder, or a folder dropped
 // on the sheet), the same background pass compares every entry with it: each cell is framed
-// by how it compared, and the summary counts them.
+// by how it compared, and the summary counts them. When that installation's index is the
+// longer, its further entries follow this one's last, pictured from its files; choosing one
+// leaves the main window where it is, and the line below the grid says why.
 //
 // Of its own it holds the pictures made for its cells (kept beside the decodes every window
 // shares), which it drops when closed; the cell size it is set to lives in its delegate,
@@ -115,10 +117,12 @@ private:
     void Follow();
     void UpdateSummary();
     int64_t ColorsReached() const;
+    int64_t ShownEntryCount() const;
     void UpdateCellStatus();
     void ApplyFilter();
     // The entries the filter shows now; nothing when it shows every entry.
     std::optional<std::vector<int32_t>> FilteredEntries() const;
+    std::vector<int32_t> MatchingEntries(int64_t first, int64_t last) const;
     void FilterApplied();
     void PassProgressed(int64_t first, int64_t last);
     void FilterSameSize();
@@ -139,4 +143,7 @@ private:
     bool m_repaintDue = false;
     bool m_placed = false;
     int m_follows = 0;
+    // The entry only the compared installation holds chosen last, while the main window
+    // still shows what it showed then; -1 for none.
+    int64_t m_thereChosen = -1;
 };

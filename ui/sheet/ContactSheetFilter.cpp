@@ -34,13 +34,31 @@
 #include <QPalette>
 #include <QScrollBar>
 #include <algorithm>
+#include <limits>
 
 std::optional<std::vector<int32_t>> TContactSheet::FilteredEntries() const
 {
     if (m_filter.Terms.empty())
         return std::nullopt;
-    return render::MatchingEntries(
-        m_filter, m_state.Files().IndexStream, m_pass.Marks(), m_pictures.GraphicsBytes());
+    return MatchingEntries(0, std::numeric_limits<int64_t>::max());
+}
+
+// The entries from `first` to before `last` the filter shows, in order: those of the open
+// index, then those only the compared installation's index holds, asked of their own
+// records and graphics file.
+std::vector<int32_t> TContactSheet::MatchingEntries(int64_t first, int64_t last) const
+{
+    std::vector<int32_t> entries = render::MatchingEntries(m_filter, m_state.Files().IndexStream,
+        m_pass.Marks(), m_pictures.GraphicsBytes(), first, last);
+    const int64_t here = m_state.EntryCount();
+    if (m_state.FilesLoaded() && m_state.Comparing() && m_state.ComparedEntryCount() > here
+        && last > here) {
+        const std::vector<int32_t> there
+            = render::MatchingEntries(m_filter, m_state.ComparedFiles().IndexStream, m_pass.Marks(),
+                m_pictures.ComparedGraphicsBytes(), std::max(first, here), last);
+        entries.insert(entries.end(), there.begin(), there.end());
+    }
+    return entries;
 }
 
 void TContactSheet::ApplyFilter()
@@ -86,8 +104,7 @@ void TContactSheet::PassProgressed(int64_t first, int64_t last)
     }
     if (!m_filter.NeedsColors() && !m_filter.NeedsComparison())
         return;
-    m_model->Append(render::MatchingEntries(m_filter, m_state.Files().IndexStream, m_pass.Marks(),
-        m_pictures.GraphicsBytes(), first, last));
+    m_model->Append(MatchingEntries(first, last));
     UpdateSummary();
     // The current entry may have come in.
     if (isVisible() && !View->currentIndex().isValid())
@@ -164,6 +181,14 @@ void TContactSheet::StartComparisonPass()
         first);
 }
 
+// Every entry the sheet can show: the open index's, and while a longer one is compared,
+// that one's further entries.
+int64_t TContactSheet::ShownEntryCount() const
+{
+    return m_state.Comparing() ? std::max(m_state.EntryCount(), m_state.ComparedEntryCount())
+                               : m_state.EntryCount();
+}
+
 int64_t TContactSheet::ColorsReached() const
 {
     const render::EntryMarks& marks = m_pass.Marks();
@@ -187,7 +212,7 @@ void TContactSheet::UpdateSummary()
     if (!m_filter.Empty()) {
         QString match = QStringLiteral("%1 of %2 entries match")
                             .arg(QString::fromStdString(render::GroupDigits(m_model->rowCount())),
-                                QString::fromStdString(render::GroupDigits(m_state.EntryCount())));
+                                QString::fromStdString(render::GroupDigits(ShownEntryCount())));
         if (m_filter.NeedsColors() && !m_pass.Complete())
             match += QStringLiteral(" so far (the pixels of %1 looked at)")
                          .arg(QString::fromStdString(render::GroupDigits(ColorsReached())));
