@@ -122,6 +122,11 @@ TContactSheet::TContactSheet(const ViewerState& state, QWidget* owner)
     connect(&m_state, &ViewerState::ViewOptionsChanged, this, &TContactSheet::ViewOptionsChanged);
     connect(&m_pass, &BackgroundPass::Progressed, this, &TContactSheet::PassProgressed);
     connect(&m_pass, &BackgroundPass::Finished, this, [this](bool stopped) {
+        // What the last chunks left to the next frame is shown now, exactly.
+        if (m_repaintDue) {
+            m_repaintDue = false;
+            View->viewport()->update();
+        }
         UpdateSummary();
         // One pass runs at a time: the one that waited runs once the other ended by itself.
         if (!stopped && isVisible()) {
@@ -142,6 +147,7 @@ TContactSheet::TContactSheet(const ViewerState& state, QWidget* owner)
         View->viewport()->update();
     });
     setAcceptDrops(true);
+    SummariseFiles();
     UpdateSummary();
     UpdateCellStatus();
 }
@@ -315,6 +321,7 @@ void TContactSheet::FilesAboutToBeReplaced()
 void TContactSheet::FilesReplaced()
 {
     m_pictures.FilesReplaced();
+    SummariseFiles();
     // The same words, asked of the new files within the same reset.
     m_model->EndReplace(FilteredEntries());
     FilterApplied();
@@ -365,18 +372,21 @@ void TContactSheet::FilterApplied()
 }
 
 // Entries the pass reached may pass the filter now: they come after every entry shown.
+// The cells' frames and the counts follow at most once a frame: the pass posts its chunks
+// faster than that, and the summary is exact again when the pass ends (Finished).
 void TContactSheet::PassProgressed(int64_t first, int64_t last)
 {
     if (m_state.Comparing()) {
-        // The cells' frames, and the counts.
-        View->viewport()->update();
-        UpdateSummary();
+        m_repaintDue = true;
+        m_summaryDue = true;
+        m_refresh.Request();
     }
     if (!m_filter.NeedsColors() && !m_filter.NeedsComparison())
         return;
     m_model->Append(render::MatchingEntries(m_filter, m_state.Files().IndexStream, m_pass.Marks(),
         m_pictures.GraphicsBytes(), first, last));
-    UpdateSummary();
+    m_summaryDue = true;
+    m_refresh.Request();
     // The current entry may have come in.
     if (isVisible() && !View->currentIndex().isValid())
         FollowNow();
@@ -501,6 +511,8 @@ void TContactSheet::Refresh()
         m_repaintDue = false;
         View->viewport()->update();
     }
+    if (m_summaryDue)
+        UpdateSummary();
 }
 
 // The current entry highlighted and in view.
@@ -546,13 +558,20 @@ int64_t TContactSheet::ColorsReached() const
         [](uint8_t m) { return (m & render::EntryMark::kColorsReached) != 0; });
 }
 
+// The index's own line walks every entry: it is made once for the files, not on each count
+// of a pass.
+void TContactSheet::SummariseFiles()
+{
+    m_filesSummary = QString::fromStdString(m_state.FilesLoaded()
+            ? render::IndexSummaryText(
+                render::SummariseIndex(m_state.Files().IndexStream, m_pictures.GraphicsBytes()))
+            : render::NothingDrawnText(render::WholeImage(), false));
+}
+
 void TContactSheet::UpdateSummary()
 {
-    const std::string text = m_state.FilesLoaded()
-        ? render::IndexSummaryText(
-            render::SummariseIndex(m_state.Files().IndexStream, m_pictures.GraphicsBytes()))
-        : render::NothingDrawnText(render::WholeImage(), false);
-    QString shown = QString::fromStdString(text);
+    m_summaryDue = false;
+    QString shown = m_filesSummary;
     if (m_state.Comparing()) {
         const render::ComparisonCounts counts = render::CountComparison(
             m_pass.Marks(), m_state.EntryCount(), m_state.ComparedEntryCount());
@@ -616,6 +635,8 @@ void TContactSheet::hideEvent(QHideEvent* event)
     m_refresh.Cancel();
     m_followDue = false;
     m_repaintDue = false;
+    if (m_summaryDue)
+        UpdateSummary();
     // Nothing is kept while the window is closed but the marks of the entries the pass
     // reached (a byte each), from which it goes on when the window opens again.
     m_pictures.Clear();

@@ -5,6 +5,7 @@
 #include "sheet/ContactSheetPictures.h"
 
 #include <EntryFilter.h>
+#include <QString>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -113,6 +114,7 @@ private:
     void Refresh();
     void FollowNow();
     void Follow();
+    void SummariseFiles();
     void UpdateSummary();
     int64_t ColorsReached() const;
     void UpdateCellStatus();
@@ -137,6 +139,8 @@ private:
     FrameThrottle m_refresh; // every refresh, so that the sheet paints at most once a frame
     bool m_followDue = false;
     bool m_repaintDue = false;
+    bool m_summaryDue = false;
+    QString m_filesSummary; // the index's own line, made once for the open files
     bool m_placed = false;
     int m_follows = 0;
 };
