@@ -1,7 +1,8 @@
 // Comparing the open installation with a second one: File > Compare With Folder and Close
 // Comparison, a drop with Ctrl or on the sheet, a folder that holds no game; the sheet's
-// marks, summary and filter words after the pass; the cells of the entries only a longer
-// second installation holds; the magnifier's readout and outline.
+// marks, summary and filter words after the pass, its counts when stopped and resumed over
+// several chunks; the cells of the entries only a longer second installation holds; the
+// magnifier's readout and outline.
 #include "CompareFixture.h"
 #include "ContactSheetFixture.h"
 
@@ -54,11 +55,14 @@ Comparison Expected(int entry)
 
 struct Compared : Sheeted {
     testsupport::TempDir OtherDir;
-    QString Other = comparefixture::WriteGameFolder(OtherDir, "Other", OtherSheetSet());
+    QString Other;
     QString Chosen;
     QString ChooserStart;
 
-    Compared()
+    explicit Compared(const spritewriter::SpriteFileWriter& here = SheetSet(kHere),
+        const spritewriter::SpriteFileWriter& there = OtherSheetSet())
+        : Sheeted(here)
+        , Other(comparefixture::WriteGameFolder(OtherDir, "Other", there))
     {
         Form->SetFolderChooser([this](const QString& start) {
             ChooserStart = start;
@@ -126,6 +130,7 @@ private slots:
     void TheSheetMarksEachEntryAndCountsThem();
     void TheFilterAsksHowEntriesCompared();
     void EntriesOnlyThereHaveCellsOfTheirOwn();
+    void TheCountsAreExactWhenStoppedAndAtTheEnd();
     void TheMagnifierNamesBothBytesAndOutlinesThem();
 };
 
@@ -387,6 +392,50 @@ void CompareInstallationsTest::EntriesOnlyThereHaveCellsOfTheirOwn()
     c.Sheet->FilterEdit->setText("only there");
     QApplication::processEvents();
     QCOMPARE(model.rowCount(), 0);
+}
+
+void CompareInstallationsTest::TheCountsAreExactWhenStoppedAndAtTheEnd()
+{
+    // Enough entries for three chunks of the pass; one entry differs in the first chunk and
+    // one in the last, and the other release is one entry shorter.
+    spritewriter::SpriteFileWriter here;
+    for (int i = 0; i < 3000; ++i)
+        here.Add({ 0, 4, 4, 0, 0, gamedata::kFlagsPlain },
+            spritewriter::EncodePlain(
+                spritewriter::Picture(4, 4, static_cast<uint8_t>(1 + i % 9))));
+    const spritewriter::SpriteFileWriter there = OtherRelease(
+        here,
+        [](int entry, gamedata::TIndexEntry& record, std::vector<uint8_t>& graphics) {
+            if (entry == 5 || entry == 2500)
+                graphics[record.StartAddress] = 200;
+        },
+        2999);
+    Compared c(here, there);
+    // Stopped as the first chunk's marks arrive: the summary counts them as Stop returns.
+    QString atStop;
+    QObject::connect(
+        &c.Sheet->Pass(), &BackgroundPass::Progressed, c.Sheet,
+        [&c, &atStop](int64_t, int64_t) {
+            c.Sheet->Pass().Stop();
+            atStop = c.Sheet->SummaryLabel->text();
+        },
+        Qt::SingleShotConnection);
+    c.CompareWith(c.Other);
+    for (int i = 0; i < 2000 && c.Sheet->Pass().Running(); ++i)
+        QTest::qWait(5);
+    QVERIFY(!c.Sheet->Pass().Running());
+    QCOMPARE(c.Sheet->Pass().Done(), BackgroundPass::kChunkEntries);
+    QVERIFY2(atStop.contains("Compared: 3,000 entries here, 2,999 there: 1,023 the same, 1 "
+                             "differs, 1,976 not compared yet."),
+        qPrintable(atStop));
+
+    // Resumed to the end, over the other chunks.
+    c.Sheet->StartComparisonPass();
+    QVERIFY(c.PassDone());
+    QVERIFY2(c.Sheet->SummaryLabel->text().contains(
+                 "Compared: 3,000 entries here, 2,999 there: 2,997 the same, 2 differ, 1 only "
+                 "here."),
+        qPrintable(c.Sheet->SummaryLabel->text()));
 }
 
 void CompareInstallationsTest::TheMagnifierNamesBothBytesAndOutlinesThem()

@@ -123,6 +123,11 @@ TContactSheet::TContactSheet(const ViewerState& state, QWidget* owner)
     connect(&m_state, &ViewerState::ViewOptionsChanged, this, &TContactSheet::ViewOptionsChanged);
     connect(&m_pass, &BackgroundPass::Progressed, this, &TContactSheet::PassProgressed);
     connect(&m_pass, &BackgroundPass::Finished, this, [this](bool stopped) {
+        // What the last chunks left to the next frame is shown now, exactly.
+        if (m_repaintDue) {
+            m_repaintDue = false;
+            View->viewport()->update();
+        }
         UpdateSummary();
         // One pass runs at a time: the one that waited runs once the other ended by itself.
         if (!stopped && isVisible()) {
@@ -150,6 +155,7 @@ TContactSheet::TContactSheet(const ViewerState& state, QWidget* owner)
         View->viewport()->update();
     });
     setAcceptDrops(true);
+    SummariseFiles();
     UpdateSummary();
     UpdateCellStatus();
 }
@@ -324,6 +330,7 @@ void TContactSheet::FilesAboutToBeReplaced()
 void TContactSheet::FilesReplaced()
 {
     m_pictures.FilesReplaced();
+    SummariseFiles();
     // The same words, asked of the new files within the same reset.
     m_model->EndReplace(FilteredEntries());
     FilterApplied();
@@ -381,6 +388,8 @@ void TContactSheet::Refresh()
         m_repaintDue = false;
         View->viewport()->update();
     }
+    if (m_summaryDue)
+        UpdateSummary();
 }
 
 // The current entry highlighted and in view.
@@ -475,6 +484,8 @@ void TContactSheet::hideEvent(QHideEvent* event)
     m_refresh.Cancel();
     m_followDue = false;
     m_repaintDue = false;
+    if (m_summaryDue)
+        UpdateSummary();
     // Nothing is kept while the window is closed but the marks of the entries the pass
     // reached (a byte each), from which it goes on when the window opens again.
     m_pictures.Clear();

@@ -5,6 +5,7 @@
 #include "sheet/ContactSheetPictures.h"
 
 #include <EntryFilter.h>
+#include <QString>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -115,6 +116,7 @@ private:
     void Refresh();
     void FollowNow();
     void Follow();
+    void SummariseFiles();
     void UpdateSummary();
     int64_t ColorsReached() const;
     int64_t ShownEntryCount() const;
@@ -141,6 +143,8 @@ private:
     FrameThrottle m_refresh; // every refresh, so that the sheet paints at most once a frame
     bool m_followDue = false;
     bool m_repaintDue = false;
+    bool m_summaryDue = false;
+    QString m_filesSummary; // the index's own line, made once for the open files
     bool m_placed = false;
     int m_follows = 0;
     // The entry only the compared installation holds chosen last, while the main window

@@ -95,17 +95,20 @@ void TContactSheet::FilterApplied()
 }
 
 // Entries the pass reached may pass the filter now: they come after every entry shown.
+// The cells' frames and the counts follow at most once a frame: the pass posts its chunks
+// faster than that, and the summary is exact again when the pass ends (Finished).
 void TContactSheet::PassProgressed(int64_t first, int64_t last)
 {
     if (m_state.Comparing()) {
-        // The cells' frames, and the counts.
-        View->viewport()->update();
-        UpdateSummary();
+        m_repaintDue = true;
+        m_summaryDue = true;
+        m_refresh.Request();
     }
     if (!m_filter.NeedsColors() && !m_filter.NeedsComparison())
         return;
     m_model->Append(MatchingEntries(first, last));
-    UpdateSummary();
+    m_summaryDue = true;
+    m_refresh.Request();
     // The current entry may have come in.
     if (isVisible() && !View->currentIndex().isValid())
         FollowNow();
@@ -196,13 +199,20 @@ int64_t TContactSheet::ColorsReached() const
         [](uint8_t m) { return (m & render::EntryMark::kColorsReached) != 0; });
 }
 
+// The index's own line walks every entry: it is made once for the files, not on each count
+// of a pass.
+void TContactSheet::SummariseFiles()
+{
+    m_filesSummary = QString::fromStdString(m_state.FilesLoaded()
+            ? render::IndexSummaryText(
+                render::SummariseIndex(m_state.Files().IndexStream, m_pictures.GraphicsBytes()))
+            : render::NothingDrawnText(render::WholeImage(), false));
+}
+
 void TContactSheet::UpdateSummary()
 {
-    const std::string text = m_state.FilesLoaded()
-        ? render::IndexSummaryText(
-            render::SummariseIndex(m_state.Files().IndexStream, m_pictures.GraphicsBytes()))
-        : render::NothingDrawnText(render::WholeImage(), false);
-    QString shown = QString::fromStdString(text);
+    m_summaryDue = false;
+    QString shown = m_filesSummary;
     if (m_state.Comparing()) {
         const render::ComparisonCounts counts = render::CountComparison(
             m_pass.Marks(), m_state.EntryCount(), m_state.ComparedEntryCount());
