@@ -436,6 +436,14 @@ void CompareInstallationsTest::TheCountsAreExactWhenStoppedAndAtTheEnd()
                  "Compared: 3,000 entries here, 2,999 there: 2,997 the same, 2 differ, 1 only "
                  "here."),
         qPrintable(c.Sheet->SummaryLabel->text()));
+
+    // Closed, the comparison lets go of the other installation's files, and its counts go
+    // with it. (On Windows its folder cannot be removed, at the end of the case, while they
+    // are open.)
+    c.Form->CloseComparison1->trigger();
+    QApplication::processEvents();
+    QVERIFY2(!c.Sheet->SummaryLabel->text().contains("Compared:"),
+        qPrintable(c.Sheet->SummaryLabel->text()));
 }
 
 void CompareInstallationsTest::TheMagnifierNamesBothBytesAndOutlinesThem()
