@@ -118,7 +118,12 @@ private:
     void Follow();
     void SummariseFiles();
     void UpdateSummary();
-    int64_t ColorsReached() const;
+    // The entries the colour pass reached, and those of them it could not decode whole.
+    struct ColorCounts {
+        int64_t Reached = 0;
+        int64_t Undecodable = 0;
+    };
+    ColorCounts CountColorMarks() const;
     int64_t ShownEntryCount() const;
     void UpdateCellStatus();
     void ApplyFilter();

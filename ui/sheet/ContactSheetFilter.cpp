@@ -192,11 +192,17 @@ int64_t TContactSheet::ShownEntryCount() const
                                : m_state.EntryCount();
 }
 
-int64_t TContactSheet::ColorsReached() const
+TContactSheet::ColorCounts TContactSheet::CountColorMarks() const
 {
-    const render::EntryMarks& marks = m_pass.Marks();
-    return std::count_if(marks.begin(), marks.end(),
-        [](uint8_t m) { return (m & render::EntryMark::kColorsReached) != 0; });
+    ColorCounts counts;
+    for (const uint8_t mark : m_pass.Marks()) {
+        if ((mark & render::EntryMark::kColorsReached) == 0)
+            continue;
+        ++counts.Reached;
+        if ((mark & render::EntryMark::kColorsUndecodable) != 0)
+            ++counts.Undecodable;
+    }
+    return counts;
 }
 
 // The index's own line walks every entry: it is made once for the files, not on each count
@@ -223,12 +229,18 @@ void TContactSheet::UpdateSummary()
         QString match = QStringLiteral("%1 of %2 entries match")
                             .arg(QString::fromStdString(render::GroupDigits(m_model->rowCount())),
                                 QString::fromStdString(render::GroupDigits(ShownEntryCount())));
+        const ColorCounts colors = m_filter.NeedsColors() ? CountColorMarks() : ColorCounts {};
         if (m_filter.NeedsColors() && !m_pass.Complete())
             match += QStringLiteral(" so far (the pixels of %1 looked at)")
-                         .arg(QString::fromStdString(render::GroupDigits(ColorsReached())));
+                         .arg(QString::fromStdString(render::GroupDigits(colors.Reached)));
         else if (m_filter.NeedsComparison() && !m_pass.Complete())
             match += QStringLiteral(" so far");
         match += QLatin1Char('.');
+        // Entries whose pixels could not all be decoded pass no colour word, nor its
+        // negation: the line says how many were left out so.
+        if (colors.Undecodable > 0)
+            match += QStringLiteral(" %1 could not be decoded (shown for no colour word).")
+                         .arg(QString::fromStdString(render::GroupDigits(colors.Undecodable)));
         const std::string unknown = render::UnknownTermsText(m_filter);
         if (!unknown.empty())
             match += QStringLiteral(" %1 (left out of the filter).")
