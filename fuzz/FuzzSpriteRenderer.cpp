@@ -3,11 +3,14 @@
 // does, and holds that to the step-by-step painter too, on a view placed around the hot spot;
 // then fits the whole image into a contact sheet's cell and holds that to the whole image:
 // enlarged, pixel by pixel; scaled down, to an area average of its pixels worked out here
-// (for pictures of up to 256 x 256 pixels' area).
+// (for pictures of up to 256 x 256 pixels' area); and holds the colour pass's marks of the
+// whole image to its pixels.
 // Input: a 16-byte index record, then the bytes of the graphics file. The record's last two
 // bytes, which the viewer never reads, choose the Color 1 and Color 2 schemes (including none);
 // the input's length chooses the cell's size.
 #include <CellPicture.h>
+#include <EntryMarks.h>
+#include <EntryPass.h>
 #include <GraphicsSource.h>
 #include <IndexEntry.h>
 #include <SpriteRenderer.h>
@@ -193,6 +196,37 @@ void CheckCellPicture(const render::WholeImage& image, const render::TGamePalett
     }
 }
 
+// The colour pass's marks of the whole image, held to the canvas read here pixel by pixel:
+// an image not decoded whole is marked as such and with neither range; any other image with
+// each remap range (243 to 254, 202 to 213) one of its painted bytes falls in.
+void CheckColorMarks(const render::WholeImage& image)
+{
+    using namespace render;
+    uint8_t want = EntryMark::kColorsReached;
+    if (image.Draws() && (image.DecodeCut() || image.DataPastEnd())) {
+        want |= EntryMark::kColorsUndecodable;
+    } else if (image.Draws()) {
+        const ImageRect canvas = image.Canvas();
+        for (int64_t y = 0; y < canvas.Height; ++y) {
+            for (int64_t x = 0; x < canvas.Width; ++x) {
+                if (image.StateAt(x, y) != PixelState::Painted)
+                    continue;
+                const uint8_t byte = image.ByteAt(x, y);
+                if (byte >= 243 && byte <= 254)
+                    want |= EntryMark::kUsesColor1;
+                else if (byte >= 202 && byte <= 213)
+                    want |= EntryMark::kUsesColor2;
+            }
+        }
+    }
+    const uint8_t marks = ColorMarksOf(image);
+    if (marks != want) {
+        std::fprintf(stderr, "colour marks %02X, read from the canvas %02X\n",
+            static_cast<unsigned>(marks), static_cast<unsigned>(want));
+        std::abort();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -245,6 +279,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     }
     const WholeImage image = CheckWholeImage(entry, graphics, palette, remap);
+    CheckColorMarks(image);
     static constexpr int kCellSides[] = { 1, 7, 32, 48, 64, 96, 128, 256 };
     CheckCellPicture(image, palette, remap, kCellSides[size % std::size(kCellSides)]);
     return 0;

@@ -274,10 +274,12 @@ bool FilterMatches(const EntryFilter& filter, int64_t entryNumber,
     const gamedata::TIndexEntry& record, uint8_t marks, std::optional<uint64_t> graphicsBytes)
 {
     for (const FilterTerm& term : filter.Terms) {
-        // What the pixels tell is not known of an entry the pass has not reached: it is
-        // shown neither for a colour nor for its lack until it is; nor for a comparison
-        // before the comparison reached it.
-        if (IsColorTerm(term) && (marks & EntryMark::kColorsReached) == 0)
+        // What the pixels tell is not known of an entry the pass has not reached, nor of
+        // one it could not decode whole: it is shown neither for a colour nor for its lack;
+        // nor for a comparison before the comparison reached it.
+        if (IsColorTerm(term)
+            && ((marks & EntryMark::kColorsReached) == 0
+                || (marks & EntryMark::kColorsUndecodable) != 0))
             return false;
         if (IsComparisonTerm(term)
             && EntryMark::ComparisonOf(marks) == EntryMark::Comparison::NotCompared)

@@ -22,7 +22,9 @@ namespace render {
 //   1000-2000, 1234               entry numbers, the bounds included
 //   past-end                      an image that starts at or past the graphics file's end
 //   color1, color2                the entry paints a byte of that remap range (known only
-//                                 once a pass over the pixels reached it)
+//                                 once a pass over the pixels reached it, and never of an
+//                                 image it could not decode whole, which neither the word
+//                                 nor its negation shows)
 //   same, differs                 while comparing with a second installation: the entry
 //                                 shows the same there, or differs (in its pixels, or only
 //                                 in its offsets or kind); known once the comparison

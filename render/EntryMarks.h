@@ -15,6 +15,10 @@ inline constexpr uint8_t kUsesColor1 = 1U << 0;
 inline constexpr uint8_t kUsesColor2 = 1U << 1;
 // The colour pass reached the entry (decoded it, or found it draws nothing).
 inline constexpr uint8_t kColorsReached = 1U << 2;
+// The colour pass reached an image it could not decode whole (cut by the decode's bounds,
+// or its data runs past the end of the graphics file): what it uses is not known, so it has
+// neither colour bit, and neither a colour word nor its negation shows it.
+inline constexpr uint8_t kColorsUndecodable = 1U << 6;
 
 // The comparison with a second installation: exactly one of these once the entry was
 // compared.

@@ -25,6 +25,8 @@ uint8_t ColorMarksOf(const WholeImage& image)
     uint8_t marks = EntryMark::kColorsReached;
     if (!image.Draws())
         return marks;
+    if (image.DecodeCut() || image.DataPastEnd())
+        return marks | EntryMark::kColorsUndecodable;
     const ImageRect canvas = image.Canvas();
     for (int64_t y = 0; y < canvas.Height; ++y) {
         const uint16_t* row = image.CodeRow(y);
@@ -54,7 +56,8 @@ EntryPass ColorPass(const gamedata::SpriteIndex& index, const gamedata::Graphics
     EntryPass pass;
     pass.Name = "Looking for Color 1 and Color 2";
     pass.Count = records->Limit() / gamedata::kIndexRecordSize + 1;
-    pass.Bits = EntryMark::kUsesColor1 | EntryMark::kUsesColor2 | EntryMark::kColorsReached;
+    pass.Bits = EntryMark::kUsesColor1 | EntryMark::kUsesColor2 | EntryMark::kColorsReached
+        | EntryMark::kColorsUndecodable;
     pass.Mark = [records, graphics](int64_t entry) {
         gamedata::TIndexEntry record;
         records->ReadRecord(entry * gamedata::kIndexRecordSize, record);

@@ -34,7 +34,9 @@ int64_t WalkEntries(
 
 // The marks of the colour pass for one decoded entry: kColorsReached, and kUsesColor1 or
 // kUsesColor2 when it paints at least one byte of that remap range (whatever scheme is
-// chosen: the bytes the file holds, not the colours they are shown in).
+// chosen: the bytes the file holds, not the colours they are shown in). An image not
+// decoded whole is marked kColorsUndecodable instead of either colour: the pixels that were
+// not decoded may hold any byte, so neither its use of a range nor its lack is known.
 uint8_t ColorMarksOf(const WholeImage& image);
 
 // The colour pass over `index`'s entries, decoded whole from `graphics` exactly as every

@@ -37,7 +37,8 @@ struct ColorCase {
 };
 
 // Each entry is drawn once plain and once as runs, which must be marked alike, then a
-// palette, an entry that draws nothing and an image whose data lies past the end.
+// palette, an entry that draws nothing and an image whose data lies past the end (not
+// decoded whole: neither colour is known of it).
 TEST(ColorPass, MarksTheRemapRangesAnEntryPaints)
 {
     const std::vector<ColorCase> cases {
@@ -64,7 +65,7 @@ TEST(ColorPass, MarksTheRemapRangesAnEntryPaints)
     files.Add({ 0, 2, 1, 0, 0, 3 }, { 243, 243 });
     expected.push_back(kReached);
     files.AddRecord({ 1U << 30, 2, 1, 0, 0, gamedata::kFlagsPlain });
-    expected.push_back(kReached);
+    expected.push_back(kReached | EntryMark::kColorsUndecodable);
 
     const gamedata::SpriteIndex index(files.Index());
     const gamedata::MemoryGraphics graphics(files.Graphics());

@@ -1,14 +1,19 @@
 // The pass over every entry on its own thread: its progress in order to the end, Stop taken
 // at once with nothing arriving after it, Drop waiting for the thread, and in the contact
-// sheet the colour pass over real files, dropped when other files replace them midway.
+// sheet the colour pass over real files, over hostile entries and a graphics file cut short,
+// dropped when other files replace them midway.
 #include "ContactSheetFixture.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <atomic>
 #include <chrono>
 #include <common/BackgroundPass.h>
 #include <sheet/PassProgress.h>
+#include <span>
 #include <thread>
+#include <vector>
 
 using namespace sheetfixture;
 
@@ -46,6 +51,79 @@ bool WaitFor(const std::function<bool()>& done, int milliseconds = 10000)
     return true;
 }
 
+// Hostile entries for the colour pass, each with the marks it must get, in entry order; the
+// graphics file is cut short within the data of the last two rows but one.
+struct HostileRow {
+    const char* Name;
+    gamedata::TIndexEntry Record;
+    std::vector<uint8_t> Data;
+    uint8_t Marks;
+};
+
+std::vector<HostileRow> HostileRows()
+{
+    using namespace render::EntryMark;
+    constexpr uint8_t kUndecodable = kColorsReached | kColorsUndecodable;
+    // Runs of one Color 2 pixel each, none of them the row's last: the row stops at the most
+    // runs a row may have, long before the data ends.
+    std::vector<uint8_t> endless { 2, 0 };
+    for (int i = 0; i < 4000; ++i)
+        endless.insert(endless.end(), { 1, static_cast<uint8_t>(i % 200), 208 });
+    return {
+        { "a Color 1 pixel", { 0, 2, 1, 0, 0, gamedata::kFlagsPlain }, { 249, 5 },
+            kColorsReached | kUsesColor1 },
+        { "no remap byte", { 0, 2, 1, 0, 0, gamedata::kFlagsPlain }, { 5, 6 }, kColorsReached },
+        // Its first rows all Color 1, the rest not there: what it uses is not known.
+        { "65535 x 65535", { 0, 65535, 65535, -100, -100, gamedata::kFlagsPlain },
+            std::vector<uint8_t>(1u << 16, 249), kUndecodable },
+        { "a row table naming 32,767 rows, itself not there",
+            { 0, 65535, 65535, 0, 0, gamedata::kFlagsRunLength }, { 0xFF, 0xFF }, kUndecodable },
+        { "a row whose last run never comes", { 0, 200, 1, 0, 0, gamedata::kFlagsRunLength },
+            endless, kColorsReached | kUsesColor2 },
+        { "data past the end", { 0x00FFFFFF, 20, 20, 0, 0, gamedata::kFlagsPlain }, {},
+            kUndecodable },
+        { "the file cut short in its pixels", { 0, 20, 20, 0, 0, gamedata::kFlagsPlain },
+            std::vector<uint8_t>(400, 243), kUndecodable },
+        { "the file cut short before its rows", { 0, 4, 1, 0, 0, gamedata::kFlagsRunLength },
+            { 2, 0, 0x81, 0, 202 }, kUndecodable },
+    };
+}
+
+// The rows' entries, blank ones up to kRowsAgain and the rows' records again there (in the
+// pass's second chunk), over a graphics file cut short 100 bytes into the data of the last
+// row but one.
+constexpr int kRowsAgain = static_cast<int>(BackgroundPass::kChunkEntries) + 6;
+
+spritewriter::SpriteFileWriter HostileSet(const std::vector<HostileRow>& rows)
+{
+    spritewriter::SpriteFileWriter whole;
+    std::vector<gamedata::TIndexEntry> records;
+    for (const HostileRow& row : rows) {
+        if (row.Data.empty())
+            whole.AddRecord(row.Record);
+        else
+            whole.Add(row.Record, row.Data);
+        gamedata::TIndexEntry record;
+        gamedata::ReadIndexRecord(
+            std::span(whole.Index()).last(gamedata::kIndexRecordSize), record);
+        records.push_back(record);
+    }
+    AddBlankEntries(whole, kRowsAgain - static_cast<int>(whole.EntryCount()));
+    for (const gamedata::TIndexEntry& record : records)
+        whole.AddRecord(record);
+
+    spritewriter::SpriteFileWriter cut;
+    for (size_t at = 0; at < whole.Index().size(); at += gamedata::kIndexRecordSize) {
+        gamedata::TIndexEntry record;
+        gamedata::ReadIndexRecord(
+            std::span(whole.Index()).subspan(at, gamedata::kIndexRecordSize), record);
+        cut.AddRecord(record);
+    }
+    const size_t cutAt = records[rows.size() - 2].StartAddress + 100;
+    cut.AddData({ whole.Graphics().begin(), whole.Graphics().begin() + static_cast<long>(cutAt) });
+    return cut;
+}
+
 } // namespace
 
 class BackgroundPassTest : public QObject {
@@ -57,6 +135,7 @@ private slots:
     void ResumesWhereItStoppedKeepingOtherBits();
     void DropWaitsForTheThreadAndForgetsEverything();
     void ColourPassMarksTheSheetsEntries();
+    void ColourPassMarksHostileEntriesItCannotDecode();
     void NewFilesMidwayDropThePass();
 };
 
@@ -191,11 +270,89 @@ void BackgroundPassTest::ColourPassMarksTheSheetsEntries()
     QCOMPARE(marks[2], kColorsReached); // a palette
     QCOMPARE(marks[3], both); // runs of 249, 208 and 202
     QCOMPARE(marks[7], kColorsReached); // draws nothing
-    QCOMPARE(marks[9], kColorsReached); // 64 only, what is there of it
+    const uint8_t undecodable = kColorsReached | kColorsUndecodable;
+    QCOMPARE(marks[8], undecodable); // starts past the end
+    QCOMPARE(marks[9], undecodable); // 64 only, what is there of it
     QCOMPARE(marks.back(), kColorsReached);
     // Reached every entry: asked again, nothing runs.
     s.Sheet->StartColorPass();
     QVERIFY(!pass.Running());
+}
+
+void BackgroundPassTest::ColourPassMarksHostileEntriesItCannotDecode()
+{
+    using namespace render::EntryMark;
+    const std::vector<HostileRow> rows = HostileRows();
+    const auto rowCount = static_cast<int>(rows.size());
+    Sheeted s(HostileSet(rows));
+    BackgroundPass& pass = s.Sheet->Pass();
+    const int count = s.Sheet->Model()->rowCount();
+    QCOMPARE(count, kRowsAgain + rowCount);
+    const auto expected = [&](int entry) {
+        const int row = entry < kRowsAgain ? entry : entry - kRowsAgain;
+        return row < rowCount ? rows[static_cast<size_t>(row)].Marks : kColorsReached;
+    };
+    const auto name = [&](int entry) {
+        const int row = entry < kRowsAgain ? entry : entry - kRowsAgain;
+        return row < rowCount ? rows[static_cast<size_t>(row)].Name : "a blank entry";
+    };
+
+    // The word starts the pass; Stop as the first chunk arrives ends it there and then, and
+    // nothing of it arrives after.
+    QSignalSpy progressed(&pass, &BackgroundPass::Progressed);
+    QSignalSpy finished(&pass, &BackgroundPass::Finished);
+    bool runningAfterStop = true;
+    QObject::connect(
+        &pass, &BackgroundPass::Progressed, s.Sheet,
+        [&](int64_t, int64_t) {
+            pass.Stop();
+            runningAfterStop = pass.Running();
+        },
+        Qt::SingleShotConnection);
+    s.Sheet->FilterEdit->setText("color1");
+    QVERIFY(WaitFor([&] { return !finished.isEmpty(); }, 60000));
+    QVERIFY(!runningAfterStop);
+    QCOMPARE(finished[0][0].toBool(), true);
+    QCOMPARE(pass.Done(), BackgroundPass::kChunkEntries);
+    QVERIFY(!s.Sheet->Progress->isVisible());
+    QTest::qWait(50);
+    QCOMPARE(progressed.size(), 1);
+    QCOMPARE(finished.size(), 1);
+    QVERIFY((pass.Marks()[BackgroundPass::kChunkEntries] & kColorsReached) == 0);
+    QVERIFY2(s.Sheet->SummaryLabel->text().startsWith(
+                 "1 of 1,038 entries match so far (the pixels of 1,024 looked at). 5 could not "
+                 "be decoded (shown for no colour word)."),
+        qPrintable(s.Sheet->SummaryLabel->text()));
+
+    // Asked again, it goes on to the end.
+    s.Sheet->FilterEdit->setText("!color1");
+    QVERIFY(WaitFor([&] { return pass.Complete(); }, 60000));
+    for (int entry = 0; entry < count; ++entry)
+        QVERIFY2(pass.Marks()[static_cast<size_t>(entry)] == expected(entry),
+            qPrintable(QString("entry %1 (%2): marks %3")
+                           .arg(entry)
+                           .arg(name(entry))
+                           .arg(pass.Marks()[static_cast<size_t>(entry)])));
+
+    // Neither a colour word nor its negation shows what could not be decoded.
+    for (const char* word : { "color1", "!color1", "color2", "!color2" }) {
+        s.Sheet->FilterEdit->setText(word);
+        QApplication::processEvents();
+        const bool negated = word[0] == '!';
+        const uint8_t bit = QByteArray(word).endsWith('1') ? kUsesColor1 : kUsesColor2;
+        QList<int> want;
+        for (int entry = 0; entry < count; ++entry)
+            if ((expected(entry) & kColorsUndecodable) == 0
+                && ((expected(entry) & bit) != 0) != negated)
+                want.push_back(entry);
+        QList<int> shown;
+        for (int row = 0; row < s.Sheet->Model()->rowCount(); ++row)
+            shown.push_back(static_cast<int>(s.Sheet->Model()->EntryOf(row)));
+        QCOMPARE(shown, want);
+        QVERIFY2(s.Sheet->SummaryLabel->text().contains(
+                     " 10 could not be decoded (shown for no colour word)."),
+            qPrintable(s.Sheet->SummaryLabel->text()));
+    }
 }
 
 void BackgroundPassTest::NewFilesMidwayDropThePass()

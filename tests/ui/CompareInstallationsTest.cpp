@@ -1,6 +1,8 @@
 // Comparing the open installation with a second one: File > Compare With Folder and Close
 // Comparison, a drop with Ctrl or on the sheet, a folder that holds no game; the sheet's
-// marks, summary and filter words after the pass; the magnifier's readout and outline.
+// marks, summary and filter words after the pass, its counts when stopped and resumed over
+// several chunks; the cells of the entries only a longer second installation holds; the
+// magnifier's readout and outline.
 #include "CompareFixture.h"
 #include "ContactSheetFixture.h"
 
@@ -55,15 +57,22 @@ Comparison Expected(int entry)
 // comparison still open at the end of a case holds its files open, and on Windows their
 // folder cannot be removed until the window has closed them.
 struct OtherInstallation {
+    explicit OtherInstallation(const spritewriter::SpriteFileWriter& there)
+        : Other(comparefixture::WriteGameFolder(OtherDir, "Other", there))
+    {
+    }
     testsupport::TempDir OtherDir;
-    QString Other = comparefixture::WriteGameFolder(OtherDir, "Other", OtherSheetSet());
+    QString Other;
 };
 
 struct Compared : OtherInstallation, Sheeted {
     QString Chosen;
     QString ChooserStart;
 
-    Compared()
+    explicit Compared(const spritewriter::SpriteFileWriter& here = SheetSet(kHere),
+        const spritewriter::SpriteFileWriter& there = OtherSheetSet())
+        : OtherInstallation(there)
+        , Sheeted(here)
     {
         Form->SetFolderChooser([this](const QString& start) {
             ChooserStart = start;
@@ -83,6 +92,25 @@ struct Compared : OtherInstallation, Sheeted {
         return Sheet->Pass().Complete();
     }
 };
+
+// The sheet's set in a release with two entries more: a plain image and a run-length one
+// after the last, each drawn apart from every entry before them.
+spritewriter::SpriteFileWriter LongerSheetSet()
+{
+    spritewriter::SpriteFileWriter set = OtherRelease(SheetSet(kHere), nullptr);
+    spritewriter::Picture plain(5, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x)
+            plain.At(x, y) = static_cast<uint8_t>(130 + 3 * x + 7 * y);
+    set.Add({ 0, 5, 4, -2, -2, gamedata::kFlagsPlain }, spritewriter::EncodePlain(plain));
+    spritewriter::Picture runs(4, 3);
+    for (int x = 0; x < 4; ++x)
+        runs.At(x, 1) = static_cast<uint8_t>(170 + x);
+    runs.At(3, 2) = 90;
+    set.Add({ 0, 4, 3, 0, 0, gamedata::kFlagsRunLength }, *spritewriter::EncodeRunLength(runs));
+    return set;
+}
+constexpr int kLonger = kHere + 2;
 
 bool DropFolder(QWidget* target, const QString& folder, Qt::KeyboardModifiers modifiers)
 {
@@ -111,6 +139,8 @@ private slots:
     void DroppedWithCtrlOrOnTheSheet();
     void TheSheetMarksEachEntryAndCountsThem();
     void TheFilterAsksHowEntriesCompared();
+    void EntriesOnlyThereHaveCellsOfTheirOwn();
+    void TheCountsAreExactWhenStoppedAndAtTheEnd();
     void TheMagnifierNamesBothBytesAndOutlinesThem();
 };
 
@@ -250,6 +280,169 @@ void CompareInstallationsTest::TheFilterAsksHowEntriesCompared()
         QVERIFY2(shown == row.Entries, row.Text);
         QVERIFY2(render::ParseEntryFilter(row.Text).Unknown.empty(), row.Text);
     }
+}
+
+void CompareInstallationsTest::EntriesOnlyThereHaveCellsOfTheirOwn()
+{
+    Compared c;
+    const QString longer = comparefixture::WriteGameFolder(c.OtherDir, "Longer", LongerSheetSet());
+    ContactSheetModel& model = *c.Sheet->Model();
+    QVERIFY(c.Show(3));
+    c.CompareWith(longer);
+    QVERIFY(c.PassDone());
+
+    // After this installation's last entry, a cell for each entry only there, marked so in
+    // its frame and its words, named from the other index's record.
+    QCOMPARE(model.rowCount(), kLonger);
+    QCOMPARE(model.ComparisonOf(kHere - 1), Comparison::Same);
+    for (const int entry : { kHere, kHere + 1 }) {
+        QCOMPARE(model.ComparisonOf(entry), Comparison::OnlyThere);
+        const QModelIndex cell = model.index(entry, 0);
+        QVERIFY(cell.data(Qt::ToolTipRole)
+                    .toString()
+                    .contains("Compared: only in the other installation"));
+        QCOMPARE(cell.data(Qt::ToolTipRole), cell.data(Qt::AccessibleDescriptionRole));
+    }
+    QCOMPARE(model.index(kHere, 0).data(Qt::AccessibleTextRole).toString(),
+        QString("entry 00040, image 5 \u00D7 4"));
+    QVERIFY(c.Sheet->SummaryLabel->text().contains(
+        "Compared: 40 entries here, 42 there: 38 the same, 0 differ, 2 only there, 2 could not "
+        "be decoded."));
+
+    // Their pictures are the other files' whole images, inside the frame, which is drawn.
+    const double scale = c.View().devicePixelRatioF();
+    // The frame, and the contrasting line just inside it, at most this many device pixels.
+    const int frame = static_cast<int>(std::ceil((comparisonmark::FrameWidth(scale) + 1) * scale));
+    const QColor blue = comparisonmark::LookOf(Comparison::OnlyThere).Colour;
+    c.View().scrollTo(model.index(kLonger - 1, 0));
+    const QImage grab = c.Grab();
+    for (const int entry : { kHere, kHere + 1 }) {
+        const QString difference
+            = CheckCell(c, grab, { entry, CellKind::Picture, false }, scale, true, frame);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        const QRect square
+            = c.Sheet->Delegate()->PictureSquare(c.View().visualRect(model.index(entry, 0)));
+        bool framed = false;
+        for (int y = square.top(); y <= square.bottom() && !framed; ++y)
+            framed = QColor(grab.pixel(static_cast<int>(std::lround(square.left() * scale)),
+                         static_cast<int>(std::lround(y * scale))))
+                == blue;
+        QVERIFY2(framed, qPrintable(QString("entry %1 has no frame").arg(entry)));
+    }
+
+    // The filter asks of them as of the others, the index words of their own records.
+    const struct {
+        const char* Text;
+        std::vector<int> Entries;
+    } rows[] = {
+        { "only there", { kHere, kHere + 1 } },
+        { "only there rle", { kHere + 1 } },
+        { "5x4", { kHere } },
+        { "!same 36-50", { kHere, kHere + 1 } },
+    };
+    for (const auto& row : rows) {
+        c.Sheet->FilterEdit->setText(QString::fromLatin1(row.Text));
+        QApplication::processEvents();
+        std::vector<int> shown;
+        for (int r = 0; r < model.rowCount(); ++r)
+            shown.push_back(static_cast<int>(model.EntryOf(r)));
+        QVERIFY2(shown == row.Entries, row.Text);
+    }
+
+    // Chosen, such a cell is current in the sheet, which says why the main window stays
+    // where it is; a double click opens no other window on it.
+    c.Sheet->FilterEdit->clear();
+    QApplication::processEvents();
+    QSignalSpy activated(c.Sheet, &TContactSheet::EntryActivated);
+    c.View().scrollTo(model.index(kHere, 0));
+    QTest::mouseClick(c.View().viewport(), Qt::LeftButton, {}, c.CentreOf(kHere));
+    QApplication::processEvents();
+    QCOMPARE(c.MainEntry(), 3);
+    QCOMPARE(c.CurrentRow(), kHere);
+    const QString status = c.Sheet->CellStatusLabel->text();
+    QVERIFY2(
+        status.startsWith("Entry 00040 is only in the other installation: "), qPrintable(status));
+    QTest::mouseDClick(c.View().viewport(), Qt::LeftButton, {}, c.CentreOf(kHere));
+    QApplication::processEvents();
+    QCOMPARE(activated.size(), 0);
+    QCOMPARE(c.MainEntry(), 3);
+    // A key back to this installation's last entry shows it in the main window.
+    QTest::keyClick(c.View().viewport(), Qt::Key_Left);
+    QVERIFY(c.Settle());
+    QCOMPARE(c.MainEntry(), kHere - 1);
+    QVERIFY(!c.Sheet->CellStatusLabel->text().contains("other installation"));
+
+    // Closed, the comparison takes their cells with it, in a reset of the model begun while
+    // they were still there.
+    QTest::mouseClick(c.View().viewport(), Qt::LeftButton, {}, c.CentreOf(kHere + 1));
+    std::vector<int> rowsAtReset;
+    const QMetaObject::Connection begun = connect(&model, &QAbstractItemModel::modelAboutToBeReset,
+        &model, [&] { rowsAtReset.push_back(model.rowCount()); });
+    const QMetaObject::Connection ended = connect(&model, &QAbstractItemModel::modelReset, &model,
+        [&] { rowsAtReset.push_back(model.rowCount()); });
+    c.Form->CloseComparison1->trigger();
+    QApplication::processEvents();
+    disconnect(begun);
+    disconnect(ended);
+    QCOMPARE(rowsAtReset, (std::vector<int> { kLonger, kHere }));
+    QCOMPARE(model.rowCount(), kHere);
+    QVERIFY(c.Settle());
+    QVERIFY(!c.Sheet->CellStatusLabel->text().contains("other installation"));
+    c.Sheet->FilterEdit->setText("only there");
+    QApplication::processEvents();
+    QCOMPARE(model.rowCount(), 0);
+}
+
+void CompareInstallationsTest::TheCountsAreExactWhenStoppedAndAtTheEnd()
+{
+    // Enough entries for three chunks of the pass; one entry differs in the first chunk and
+    // one in the last, and the other release is one entry shorter.
+    spritewriter::SpriteFileWriter here;
+    for (int i = 0; i < 3000; ++i)
+        here.Add({ 0, 4, 4, 0, 0, gamedata::kFlagsPlain },
+            spritewriter::EncodePlain(
+                spritewriter::Picture(4, 4, static_cast<uint8_t>(1 + i % 9))));
+    const spritewriter::SpriteFileWriter there = OtherRelease(
+        here,
+        [](int entry, gamedata::TIndexEntry& record, std::vector<uint8_t>& graphics) {
+            if (entry == 5 || entry == 2500)
+                graphics[record.StartAddress] = 200;
+        },
+        2999);
+    Compared c(here, there);
+    // Stopped as the first chunk's marks arrive: the summary counts them as Stop returns.
+    QString atStop;
+    QObject::connect(
+        &c.Sheet->Pass(), &BackgroundPass::Progressed, c.Sheet,
+        [&c, &atStop](int64_t, int64_t) {
+            c.Sheet->Pass().Stop();
+            atStop = c.Sheet->SummaryLabel->text();
+        },
+        Qt::SingleShotConnection);
+    c.CompareWith(c.Other);
+    for (int i = 0; i < 2000 && c.Sheet->Pass().Running(); ++i)
+        QTest::qWait(5);
+    QVERIFY(!c.Sheet->Pass().Running());
+    QCOMPARE(c.Sheet->Pass().Done(), BackgroundPass::kChunkEntries);
+    QVERIFY2(atStop.contains("Compared: 3,000 entries here, 2,999 there: 1,023 the same, 1 "
+                             "differs, 1,976 not compared yet."),
+        qPrintable(atStop));
+
+    // Resumed to the end, over the other chunks.
+    c.Sheet->StartComparisonPass();
+    QVERIFY(c.PassDone());
+    QVERIFY2(c.Sheet->SummaryLabel->text().contains(
+                 "Compared: 3,000 entries here, 2,999 there: 2,997 the same, 2 differ, 1 only "
+                 "here."),
+        qPrintable(c.Sheet->SummaryLabel->text()));
+
+    // Closed, the comparison lets go of the other installation's files, and its counts go
+    // with it. (On Windows its folder cannot be removed, at the end of the case, while they
+    // are open.)
+    c.Form->CloseComparison1->trigger();
+    QApplication::processEvents();
+    QVERIFY2(!c.Sheet->SummaryLabel->text().contains("Compared:"),
+        qPrintable(c.Sheet->SummaryLabel->text()));
 }
 
 void CompareInstallationsTest::TheMagnifierNamesBothBytesAndOutlinesThem()

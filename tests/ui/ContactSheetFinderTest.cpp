@@ -144,7 +144,10 @@ void ContactSheetFinderTest::ColourFilterFillsInAsThePassGoes()
     for (int i = 0; i < 3000; i += 3)
         expected.push_back(10 + i);
     QCOMPARE(Shown(s), expected);
-    QCOMPARE(FirstLine(s.Sheet->SummaryLabel), QString("1,002 of 3,010 entries match."));
+    // Entry 8 starts past the end of the file: no colour word shows it, and the line says so.
+    QCOMPARE(FirstLine(s.Sheet->SummaryLabel),
+        QString("1,002 of 3,010 entries match. 1 could not be decoded (shown for no colour "
+                "word)."));
     QVERIFY(!s.Sheet->Progress->isVisible());
 
     // Another colour word asks nothing new of the pixels: at once.

@@ -217,7 +217,10 @@ inline QRgb AreaAverage(
 // triangle in a colour other than the background; a palette's cell has its word inside the
 // square, clear of its edges. Returns an empty string when it holds,
 // else the first difference.
-inline QString CheckCell(const Sheeted& s, const QImage& grab, const SheetEntry& e, double scale)
+// `other`: the entry is decoded from the installation compared with the open one, and the
+// square's outer `edge` device pixels (its comparison frame) are left out.
+inline QString CheckCell(const Sheeted& s, const QImage& grab, const SheetEntry& e, double scale,
+    bool other = false, int edge = 0)
 {
     const TMainForm& form = *s.Form;
     const int side = s.Sheet->CellSize();
@@ -228,8 +231,10 @@ inline QString CheckCell(const Sheeted& s, const QImage& grab, const SheetEntry&
     const int n = std::max(1, static_cast<int>(std::lround(side * scale)));
 
     gamedata::TIndexEntry record;
-    form.IndexStream().ReadRecord(int64_t { e.Entry } * 16, record);
-    const render::WholeImage image = render::DecodeWholeImage(record, form.ViewGraphics());
+    (other ? form.State().ComparedFiles().IndexStream : form.IndexStream())
+        .ReadRecord(int64_t { e.Entry } * 16, record);
+    const render::WholeImage image = render::DecodeWholeImage(
+        record, other ? form.State().ComparedGraphics() : form.ViewGraphics());
     const QRgb background = form.ViewBackground().rgb() & 0xFFFFFF;
     const render::CodeColours colours
         = render::ColoursOfCodes(form.GamePalette(), form.ViewRemap(), form.ViewBackground().rgb());
@@ -263,6 +268,8 @@ inline QString CheckCell(const Sheeted& s, const QImage& grab, const SheetEntry&
     int textAtEdges = 0; // in the square's first or last column: the word cut off there
     for (int dy = 0; dy < n; ++dy) {
         for (int dx = 0; dx < n; ++dx) {
+            if (dx < edge || dy < edge || dx >= n - edge || dy >= n - edge)
+                continue;
             QRgb want = background;
             if (e.Marked && dy < m && dx >= n - m + dy)
                 want = mark;

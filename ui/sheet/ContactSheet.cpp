@@ -111,6 +111,7 @@ TContactSheet::TContactSheet(const ViewerState& state, QWidget* owner)
     CreateControls();
     connect(&m_state, &ViewerState::EntryShown, this, [this] {
         m_pictures.NoteEntryShown();
+        m_thereChosen = -1;
         if (isVisible()) {
             m_followDue = true;
             m_refresh.Request();
@@ -122,6 +123,11 @@ TContactSheet::TContactSheet(const ViewerState& state, QWidget* owner)
     connect(&m_state, &ViewerState::ViewOptionsChanged, this, &TContactSheet::ViewOptionsChanged);
     connect(&m_pass, &BackgroundPass::Progressed, this, &TContactSheet::PassProgressed);
     connect(&m_pass, &BackgroundPass::Finished, this, [this](bool stopped) {
+        // What the last chunks left to the next frame is shown now, exactly.
+        if (m_repaintDue) {
+            m_repaintDue = false;
+            View->viewport()->update();
+        }
         UpdateSummary();
         // One pass runs at a time: the one that waited runs once the other ended by itself.
         if (!stopped && isVisible()) {
@@ -134,14 +140,22 @@ TContactSheet::TContactSheet(const ViewerState& state, QWidget* owner)
     // the comparison's pass, which reads that installation's files: it ends before they
     // close, and what it learned goes with them.
     m_model->SetMarks(&m_pass.Marks());
-    connect(&m_state, &ViewerState::ComparisonAboutToChange, this, [this] { m_pass.Drop(); });
+    // The entries only the other installation holds have cells of their own after this
+    // one's last: they come and go with it, in a reset of the model.
+    connect(&m_state, &ViewerState::ComparisonAboutToChange, this, [this] {
+        m_pass.Drop();
+        m_thereChosen = -1;
+        m_model->BeginReplace();
+    });
     connect(&m_state, &ViewerState::ComparisonChanged, this, [this] {
-        ApplyFilter();
+        m_model->EndReplace(FilteredEntries());
+        FilterApplied();
         if (isVisible())
             StartComparisonPass();
         View->viewport()->update();
     });
     setAcceptDrops(true);
+    SummariseFiles();
     UpdateSummary();
     UpdateCellStatus();
 }
@@ -309,12 +323,14 @@ void TContactSheet::FilesAboutToBeReplaced()
     // The pass reads the open graphics file: it ends before the file closes, and what it
     // learned of these files goes with them.
     m_pass.Drop();
+    m_thereChosen = -1;
     m_model->BeginReplace();
 }
 
 void TContactSheet::FilesReplaced()
 {
     m_pictures.FilesReplaced();
+    SummariseFiles();
     // The same words, asked of the new files within the same reset.
     m_model->EndReplace(FilteredEntries());
     FilterApplied();
@@ -372,6 +388,8 @@ void TContactSheet::Refresh()
         m_repaintDue = false;
         View->viewport()->update();
     }
+    if (m_summaryDue)
+        UpdateSummary();
 }
 
 // The current entry highlighted and in view.
@@ -381,7 +399,8 @@ void TContactSheet::Follow()
     UpdateCellStatus();
     if (m_model->rowCount() == 0)
         return;
-    const std::optional<int> row = m_model->RowOf(m_state.CurrentEntryNumber());
+    const std::optional<int> row
+        = m_model->RowOf(m_thereChosen >= 0 ? m_thereChosen : m_state.CurrentEntryNumber());
     if (!row) {
         // The filter leaves the main window's entry out: no cell is current.
         View->selectionModel()->clear();
@@ -398,6 +417,13 @@ void TContactSheet::UpdateCellStatus()
     QString text;
     if (!View->TypedDigits().isEmpty()) {
         text = QStringLiteral("Go to entry %1\u2026").arg(View->TypedDigits());
+    } else if (m_state.FilesLoaded() && m_thereChosen >= 0) {
+        text = QStringLiteral("Entry %1 is only in the other installation: ")
+                   .arg(QString::fromStdString(render::EntryNumberText(m_thereChosen)))
+            + QString::fromStdString(
+                render::CellStatusText(m_thereChosen, m_state.ComparedRecord(m_thereChosen)));
+        if (!m_model->RowOf(m_thereChosen))
+            text += QStringLiteral(" (not shown: the filter leaves it out)");
     } else if (m_state.FilesLoaded()) {
         const int64_t entry = m_state.CurrentEntryNumber();
         text = QString::fromStdString(render::CellStatusText(entry, m_state.Record(entry)));
@@ -412,8 +438,18 @@ void TContactSheet::UpdateCellStatus()
 
 // The main window makes the entry current, as typing its number would; the highlight
 // follows at once, so that the next key moves on from there.
+//
+// An entry only the compared installation holds cannot be shown there: the main window stays
+// where it is, and the sheet makes the cell current and says why nothing else changed, until
+// the main window shows another entry.
 void TContactSheet::Choose(int64_t entry)
 {
+    if (m_model->OnlyThere(entry)) {
+        m_thereChosen = entry;
+        FollowNow();
+        return;
+    }
+    m_thereChosen = -1;
     m_state.AskForEntry(entry);
     FollowNow();
 }
@@ -421,6 +457,9 @@ void TContactSheet::Choose(int64_t entry)
 void TContactSheet::Activate(int64_t entry)
 {
     Choose(entry);
+    // No window shows the open files' entries of a number they do not hold.
+    if (m_model->OnlyThere(entry))
+        return;
     emit EntryActivated(entry);
 }
 
@@ -445,6 +484,8 @@ void TContactSheet::hideEvent(QHideEvent* event)
     m_refresh.Cancel();
     m_followDue = false;
     m_repaintDue = false;
+    if (m_summaryDue)
+        UpdateSummary();
     // Nothing is kept while the window is closed but the marks of the entries the pass
     // reached (a byte each), from which it goes on when the window opens again.
     m_pictures.Clear();

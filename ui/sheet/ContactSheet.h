@@ -5,6 +5,7 @@
 #include "sheet/ContactSheetPictures.h"
 
 #include <EntryFilter.h>
+#include <QString>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -40,7 +41,9 @@ class ViewerState;
 // grid describes the current cell, and the summary says how many entries the filter shows.
 // While a second installation is compared (File > Compare With Folder, or a folder dropped
 // on the sheet), the same background pass compares every entry with it: each cell is framed
-// by how it compared, and the summary counts them.
+// by how it compared, and the summary counts them. When that installation's index is the
+// longer, its further entries follow this one's last, pictured from its files; choosing one
+// leaves the main window where it is, and the line below the grid says why.
 //
 // Of its own it holds the pictures made for its cells (kept beside the decodes every window
 // shares), which it drops when closed; the cell size it is set to lives in its delegate,
@@ -113,12 +116,20 @@ private:
     void Refresh();
     void FollowNow();
     void Follow();
+    void SummariseFiles();
     void UpdateSummary();
-    int64_t ColorsReached() const;
+    // The entries the colour pass reached, and those of them it could not decode whole.
+    struct ColorCounts {
+        int64_t Reached = 0;
+        int64_t Undecodable = 0;
+    };
+    ColorCounts CountColorMarks() const;
+    int64_t ShownEntryCount() const;
     void UpdateCellStatus();
     void ApplyFilter();
     // The entries the filter shows now; nothing when it shows every entry.
     std::optional<std::vector<int32_t>> FilteredEntries() const;
+    std::vector<int32_t> MatchingEntries(int64_t first, int64_t last) const;
     void FilterApplied();
     void PassProgressed(int64_t first, int64_t last);
     void FilterSameSize();
@@ -137,6 +148,11 @@ private:
     FrameThrottle m_refresh; // every refresh, so that the sheet paints at most once a frame
     bool m_followDue = false;
     bool m_repaintDue = false;
+    bool m_summaryDue = false;
+    QString m_filesSummary; // the index's own line, made once for the open files
     bool m_placed = false;
     int m_follows = 0;
+    // The entry only the compared installation holds chosen last, while the main window
+    // still shows what it showed then; -1 for none.
+    int64_t m_thereChosen = -1;
 };

@@ -34,13 +34,31 @@
 #include <QPalette>
 #include <QScrollBar>
 #include <algorithm>
+#include <limits>
 
 std::optional<std::vector<int32_t>> TContactSheet::FilteredEntries() const
 {
     if (m_filter.Terms.empty())
         return std::nullopt;
-    return render::MatchingEntries(
-        m_filter, m_state.Files().IndexStream, m_pass.Marks(), m_pictures.GraphicsBytes());
+    return MatchingEntries(0, std::numeric_limits<int64_t>::max());
+}
+
+// The entries from `first` to before `last` the filter shows, in order: those of the open
+// index, then those only the compared installation's index holds, asked of their own
+// records and graphics file.
+std::vector<int32_t> TContactSheet::MatchingEntries(int64_t first, int64_t last) const
+{
+    std::vector<int32_t> entries = render::MatchingEntries(m_filter, m_state.Files().IndexStream,
+        m_pass.Marks(), m_pictures.GraphicsBytes(), first, last);
+    const int64_t here = m_state.EntryCount();
+    if (m_state.FilesLoaded() && m_state.Comparing() && m_state.ComparedEntryCount() > here
+        && last > here) {
+        const std::vector<int32_t> there
+            = render::MatchingEntries(m_filter, m_state.ComparedFiles().IndexStream, m_pass.Marks(),
+                m_pictures.ComparedGraphicsBytes(), std::max(first, here), last);
+        entries.insert(entries.end(), there.begin(), there.end());
+    }
+    return entries;
 }
 
 void TContactSheet::ApplyFilter()
@@ -77,18 +95,20 @@ void TContactSheet::FilterApplied()
 }
 
 // Entries the pass reached may pass the filter now: they come after every entry shown.
+// The cells' frames and the counts follow at most once a frame: the pass posts its chunks
+// faster than that, and the summary is exact again when the pass ends (Finished).
 void TContactSheet::PassProgressed(int64_t first, int64_t last)
 {
     if (m_state.Comparing()) {
-        // The cells' frames, and the counts.
-        View->viewport()->update();
-        UpdateSummary();
+        m_repaintDue = true;
+        m_summaryDue = true;
+        m_refresh.Request();
     }
     if (!m_filter.NeedsColors() && !m_filter.NeedsComparison())
         return;
-    m_model->Append(render::MatchingEntries(m_filter, m_state.Files().IndexStream, m_pass.Marks(),
-        m_pictures.GraphicsBytes(), first, last));
-    UpdateSummary();
+    m_model->Append(MatchingEntries(first, last));
+    m_summaryDue = true;
+    m_refresh.Request();
     // The current entry may have come in.
     if (isVisible() && !View->currentIndex().isValid())
         FollowNow();
@@ -164,20 +184,41 @@ void TContactSheet::StartComparisonPass()
         first);
 }
 
-int64_t TContactSheet::ColorsReached() const
+// Every entry the sheet can show: the open index's, and while a longer one is compared,
+// that one's further entries.
+int64_t TContactSheet::ShownEntryCount() const
 {
-    const render::EntryMarks& marks = m_pass.Marks();
-    return std::count_if(marks.begin(), marks.end(),
-        [](uint8_t m) { return (m & render::EntryMark::kColorsReached) != 0; });
+    return m_state.Comparing() ? std::max(m_state.EntryCount(), m_state.ComparedEntryCount())
+                               : m_state.EntryCount();
+}
+
+TContactSheet::ColorCounts TContactSheet::CountColorMarks() const
+{
+    ColorCounts counts;
+    for (const uint8_t mark : m_pass.Marks()) {
+        if ((mark & render::EntryMark::kColorsReached) == 0)
+            continue;
+        ++counts.Reached;
+        if ((mark & render::EntryMark::kColorsUndecodable) != 0)
+            ++counts.Undecodable;
+    }
+    return counts;
+}
+
+// The index's own line walks every entry: it is made once for the files, not on each count
+// of a pass.
+void TContactSheet::SummariseFiles()
+{
+    m_filesSummary = QString::fromStdString(m_state.FilesLoaded()
+            ? render::IndexSummaryText(
+                render::SummariseIndex(m_state.Files().IndexStream, m_pictures.GraphicsBytes()))
+            : render::NothingDrawnText(render::WholeImage(), false));
 }
 
 void TContactSheet::UpdateSummary()
 {
-    const std::string text = m_state.FilesLoaded()
-        ? render::IndexSummaryText(
-            render::SummariseIndex(m_state.Files().IndexStream, m_pictures.GraphicsBytes()))
-        : render::NothingDrawnText(render::WholeImage(), false);
-    QString shown = QString::fromStdString(text);
+    m_summaryDue = false;
+    QString shown = m_filesSummary;
     if (m_state.Comparing()) {
         const render::ComparisonCounts counts = render::CountComparison(
             m_pass.Marks(), m_state.EntryCount(), m_state.ComparedEntryCount());
@@ -187,13 +228,19 @@ void TContactSheet::UpdateSummary()
     if (!m_filter.Empty()) {
         QString match = QStringLiteral("%1 of %2 entries match")
                             .arg(QString::fromStdString(render::GroupDigits(m_model->rowCount())),
-                                QString::fromStdString(render::GroupDigits(m_state.EntryCount())));
+                                QString::fromStdString(render::GroupDigits(ShownEntryCount())));
+        const ColorCounts colors = m_filter.NeedsColors() ? CountColorMarks() : ColorCounts {};
         if (m_filter.NeedsColors() && !m_pass.Complete())
             match += QStringLiteral(" so far (the pixels of %1 looked at)")
-                         .arg(QString::fromStdString(render::GroupDigits(ColorsReached())));
+                         .arg(QString::fromStdString(render::GroupDigits(colors.Reached)));
         else if (m_filter.NeedsComparison() && !m_pass.Complete())
             match += QStringLiteral(" so far");
         match += QLatin1Char('.');
+        // Entries whose pixels could not all be decoded pass no colour word, nor its
+        // negation: the line says how many were left out so.
+        if (colors.Undecodable > 0)
+            match += QStringLiteral(" %1 could not be decoded (shown for no colour word).")
+                         .arg(QString::fromStdString(render::GroupDigits(colors.Undecodable)));
         const std::string unknown = render::UnknownTermsText(m_filter);
         if (!unknown.empty())
             match += QStringLiteral(" %1 (left out of the filter).")

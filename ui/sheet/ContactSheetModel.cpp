@@ -90,8 +90,9 @@ int64_t ContactSheetModel::EntryOf(int row) const
 std::optional<int> ContactSheetModel::RowOf(int64_t entry) const
 {
     if (!m_filtered)
-        return entry >= 0 && entry < m_count ? std::optional<int>(static_cast<int>(entry))
-                                             : std::nullopt;
+        return entry >= 0 && entry < std::max(m_count, m_thereCount)
+            ? std::optional<int>(static_cast<int>(entry))
+            : std::nullopt;
     const auto found = std::lower_bound(m_shown.begin(), m_shown.end(), entry);
     if (found == m_shown.end() || *found != entry)
         return std::nullopt;
@@ -103,13 +104,17 @@ void ContactSheetModel::ReadCount()
     // The index is addressed with 32-bit offsets, so its entry count fits an int.
     m_count = static_cast<int>(
         std::min<int64_t>(m_state.EntryCount(), std::numeric_limits<int>::max()));
+    m_thereCount = m_state.FilesLoaded() && m_state.Comparing()
+        ? static_cast<int>(
+            std::min<int64_t>(m_state.ComparedEntryCount(), std::numeric_limits<int>::max()))
+        : 0;
 }
 
 int ContactSheetModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    return m_filtered ? static_cast<int>(m_shown.size()) : m_count;
+    return m_filtered ? static_cast<int>(m_shown.size()) : std::max(m_count, m_thereCount);
 }
 
 Qt::ItemFlags ContactSheetModel::flags(const QModelIndex& index) const
@@ -119,18 +124,29 @@ Qt::ItemFlags ContactSheetModel::flags(const QModelIndex& index) const
 
 render::EntryMark::Comparison ContactSheetModel::ComparisonOf(int64_t entry) const
 {
-    if (!m_marks || !m_state.Comparing() || entry < 0
-        || entry >= static_cast<int64_t>(m_marks->size()))
-        return render::EntryMark::Comparison::NotCompared;
-    return render::EntryMark::ComparisonOf((*m_marks)[static_cast<size_t>(entry)]);
+    const render::EntryMark::Comparison marked = !m_marks || !m_state.Comparing() || entry < 0
+            || entry >= static_cast<int64_t>(m_marks->size())
+        ? render::EntryMark::Comparison::NotCompared
+        : render::EntryMark::ComparisonOf((*m_marks)[static_cast<size_t>(entry)]);
+    // An entry only the other index holds is known as such from the two indexes alone,
+    // before the pass reaches it.
+    if (marked == render::EntryMark::Comparison::NotCompared && OnlyThere(entry))
+        return render::EntryMark::Comparison::OnlyThere;
+    return marked;
+}
+
+gamedata::TIndexEntry ContactSheetModel::RecordOf(int64_t entry) const
+{
+    return OnlyThere(entry) ? m_state.ComparedRecord(entry) : m_state.Record(entry);
 }
 
 SheetCell ContactSheetModel::CellOf(int64_t entry) const
 {
     SheetCell shown;
     shown.Compared = ComparisonOf(entry);
-    shown.Palette = render::KindOfEntry(m_state.Record(entry).Flags) == render::EntryKind::Palette;
-    if (CellRef cell = m_pictures.Find(entry)) {
+    const bool there = OnlyThere(entry);
+    shown.Palette = render::KindOfEntry(RecordOf(entry).Flags) == render::EntryKind::Palette;
+    if (CellRef cell = there ? m_pictures.FindCompared(entry) : m_pictures.Find(entry)) {
         shown.Marked = cell->Marked;
         shown.Picture = ImageOf(std::move(cell));
     }
@@ -146,10 +162,11 @@ QVariant ContactSheetModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return QString::fromStdString(render::EntryNumberText(entry));
     case Qt::AccessibleTextRole:
-        return QString::fromStdString(render::CellAccessibleName(entry, m_state.Record(entry)));
+        return QString::fromStdString(render::CellAccessibleName(entry, RecordOf(entry)));
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole: {
-        QString words = m_pictures.ToolTip(entry);
+        QString words
+            = OnlyThere(entry) ? m_pictures.ComparedToolTip(entry) : m_pictures.ToolTip(entry);
         if (const QString compared = comparisonmark::Words(ComparisonOf(entry));
             !compared.isEmpty())
             words += QStringLiteral("\nCompared: ") + compared;

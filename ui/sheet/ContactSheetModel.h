@@ -1,6 +1,7 @@
 #pragma once
 
 #include <EntryMarks.h>
+#include <IndexEntry.h>
 #include <QAbstractListModel>
 #include <QImage>
 #include <QMetaType>
@@ -29,7 +30,9 @@ Q_DECLARE_METATYPE(SheetCell)
 // 32 × 32"), its tooltip and accessible description from its shared decode, the background
 // it is shown on, and its cell (CellRole, a SheetCell) made when the cell is painted. Empty
 // while no files are loaded. While a second installation is compared, the marks of a pass
-// over the entries (SetMarks) say how each compared, in its cell and in its words.
+// over the entries (SetMarks) say how each compared, in its cell and in its words; and when
+// the second installation's index is the longer, each entry only it holds follows the open
+// index's last entry, its picture and its words from that installation's files.
 class ContactSheetModel : public QAbstractListModel {
     Q_OBJECT
 
@@ -39,8 +42,9 @@ public:
     ContactSheetModel(
         const ViewerState& state, ContactSheetPictures& pictures, QObject* parent = nullptr);
 
-    // Other files replace the open ones: a reset of the model begins before they change
-    // and ends, with the new files' entry count, once they have.
+    // Other files replace the open ones, or another installation is compared with them (or
+    // none): a reset of the model begins before they change and ends, with the new entry
+    // counts, once they have.
     // `shown`: the entries of the new files the filter shows, nothing for every entry.
     void BeginReplace();
     void EndReplace(std::optional<std::vector<int32_t>> shown = std::nullopt);
@@ -49,6 +53,8 @@ public:
     // alive while set; null for none.
     void SetMarks(const render::EntryMarks* marks) { m_marks = marks; }
     render::EntryMark::Comparison ComparisonOf(int64_t entry) const;
+    // Whether `entry` is held only by the installation compared with the open one.
+    bool OnlyThere(int64_t entry) const { return entry >= m_count && entry < m_thereCount; }
 
     // The filter: every entry, or only `entries` (in increasing order), in a reset of the
     // model; and entries that came to pass it, all beyond the last one shown, inserted at
@@ -68,12 +74,15 @@ public:
 
 private:
     void ReadCount();
+    // The entry's record, from the index that holds it.
+    gamedata::TIndexEntry RecordOf(int64_t entry) const;
     SheetCell CellOf(int64_t entry) const;
 
     const ViewerState& m_state;
     ContactSheetPictures& m_pictures;
     const render::EntryMarks* m_marks = nullptr;
     int m_count = 0; // every entry of the index
+    int m_thereCount = 0; // every entry of the compared installation's index, 0 for none
     bool m_filtered = false;
     std::vector<int32_t> m_shown; // the entries shown while filtered
 };

@@ -80,8 +80,20 @@ render::DecodeCache::DerivedKey ContactSheetPictures::Key() const
 
 ContactSheetPictures::CellRef ContactSheetPictures::Find(int64_t entryNumber)
 {
+    return FindOf(m_state.FilesSerial(), entryNumber, false);
+}
+
+ContactSheetPictures::CellRef ContactSheetPictures::FindCompared(int64_t entryNumber)
+{
+    if (!m_state.Comparing())
+        return nullptr;
+    return FindOf(m_state.ComparedSerial(), entryNumber, true);
+}
+
+ContactSheetPictures::CellRef ContactSheetPictures::FindOf(
+    uint64_t files, int64_t entryNumber, bool compared)
+{
     render::DecodeCache& decodes = m_state.Decodes();
-    const uint64_t files = m_state.FilesSerial();
     const render::DecodeCache::DerivedKey key = Key();
     if (auto kept = decodes.FindDerived(files, entryNumber, key))
         return std::static_pointer_cast<const Cell>(kept);
@@ -92,7 +104,8 @@ ContactSheetPictures::CellRef ContactSheetPictures::Find(int64_t entryNumber)
     ++m_frameDecodes;
     ++m_decodes;
 
-    const render::DecodeCache::Image image = m_state.Decode(entryNumber);
+    const render::DecodeCache::Image image
+        = compared ? m_state.DecodeCompared(entryNumber) : m_state.Decode(entryNumber);
     auto cell = std::make_shared<Cell>();
     cell->Picture = render::MakeCellPicture(*image, DevicePixels(m_side, m_scale), m_colours);
     cell->Marked = render::CellMarked(*image);
@@ -104,4 +117,19 @@ QString ContactSheetPictures::ToolTip(int64_t entryNumber) const
 {
     const render::DecodeCache::Image image = m_state.Decode(entryNumber);
     return QString::fromStdString(render::CellToolTip(entryNumber, *image, m_graphicsBytes));
+}
+
+QString ContactSheetPictures::ComparedToolTip(int64_t entryNumber) const
+{
+    const render::DecodeCache::Image image = m_state.DecodeCompared(entryNumber);
+    return QString::fromStdString(
+        render::CellToolTip(entryNumber, *image, ComparedGraphicsBytes()));
+}
+
+std::optional<uint64_t> ContactSheetPictures::ComparedGraphicsBytes() const
+{
+    if (!m_state.Comparing() || !m_state.ComparedFiles().GraphicsStream)
+        return std::nullopt;
+    std::string error;
+    return m_state.ComparedFiles().GraphicsStream->Size(error);
 }

@@ -66,10 +66,18 @@ public:
     // now when the paint's budget allows (the first of a paint always is); null when it
     // waits.
     CellRef Find(int64_t entryNumber);
+    // The same for an entry of the second installation compared with the open one (one
+    // the open index does not hold), from that installation's files: made from their
+    // shared decode and kept under their serial, so that it goes when they close.
+    CellRef FindCompared(int64_t entryNumber);
 
-    // The cell's tooltip, from the entry's shared decode.
+    // The cell's tooltip, from the entry's shared decode (of the open files, or of the
+    // installation compared with them).
     QString ToolTip(int64_t entryNumber) const;
+    QString ComparedToolTip(int64_t entryNumber) const;
     std::optional<uint64_t> GraphicsBytes() const { return m_graphicsBytes; }
+    // The size of the compared installation's graphics file, nothing while none is open.
+    std::optional<uint64_t> ComparedGraphicsBytes() const;
 
     // Pictures made, and the bytes the sheet's pictures hold in the cache of decodes.
     int DecodeCount() const { return m_decodes; }
@@ -80,6 +88,7 @@ public:
 
 private:
     render::DecodeCache::DerivedKey Key() const;
+    CellRef FindOf(uint64_t files, int64_t entryNumber, bool compared);
 
     const ViewerState& m_state;
     int m_side = 64;
