@@ -9,6 +9,7 @@ namespace render {
 namespace {
 
 constexpr const char* kTimes = " \u00D7 ";
+constexpr const char* kDot = " \u00B7 ";
 
 std::string Size(const gamedata::TIndexEntry& entry)
 {
@@ -82,9 +83,13 @@ std::string CellToolTip(
 
 std::string CellStatusText(int64_t entryNumber, const gamedata::TIndexEntry& entry)
 {
-    static constexpr const char* kDot = " \u00B7 ";
+    return "Entry " + EntryNumberText(entryNumber) + kDot + EntryDescriptionText(entry);
+}
+
+std::string EntryDescriptionText(const gamedata::TIndexEntry& entry)
+{
     const gamedata::EntryKind kind = KindOfEntry(entry.Flags);
-    std::string text = "Entry " + EntryNumberText(entryNumber) + kDot;
+    std::string text;
     switch (kind) {
     case EntryKind::Plain:
         text += "plain";

@@ -32,5 +32,7 @@ std::string CellToolTip(
 // run-length · 32 × 32 · Xoff -16 · Yoff -16 · Flags 0005"; a palette's ends with its log
 // line.
 std::string CellStatusText(int64_t entryNumber, const gamedata::TIndexEntry& entry);
+// The same without its number: "run-length · 32 × 32 · Xoff -16 · Yoff -16 · Flags 0005".
+std::string EntryDescriptionText(const gamedata::TIndexEntry& entry);
 
 } // namespace render

@@ -362,6 +362,7 @@ void CompareInstallationsTest::EntriesOnlyThereHaveCellsOfTheirOwn()
     const QString status = c.Sheet->CellStatusLabel->text();
     QVERIFY2(
         status.startsWith("Entry 00040 is only in the other installation: "), qPrintable(status));
+    QCOMPARE(status.count(QStringLiteral("00040")), 1); // the number is said once
     QTest::mouseDClick(c.View().viewport(), Qt::LeftButton, {}, c.CentreOf(kHere));
     QApplication::processEvents();
     QCOMPARE(activated.size(), 0);

@@ -421,7 +421,7 @@ void TContactSheet::UpdateCellStatus()
         text = QStringLiteral("Entry %1 is only in the other installation: ")
                    .arg(QString::fromStdString(render::EntryNumberText(m_thereChosen)))
             + QString::fromStdString(
-                render::CellStatusText(m_thereChosen, m_state.ComparedRecord(m_thereChosen)));
+                render::EntryDescriptionText(m_state.ComparedRecord(m_thereChosen)));
         if (!m_model->RowOf(m_thereChosen))
             text += QStringLiteral(" (not shown: the filter leaves it out)");
     } else if (m_state.FilesLoaded()) {
