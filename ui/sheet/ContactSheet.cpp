@@ -148,6 +148,7 @@ TContactSheet::TContactSheet(const ViewerState& state, QWidget* owner)
         m_model->BeginReplace();
     });
     connect(&m_state, &ViewerState::ComparisonChanged, this, [this] {
+        m_pictures.ComparisonReplaced();
         m_model->EndReplace(FilteredEntries());
         FilterApplied();
         if (isVisible())

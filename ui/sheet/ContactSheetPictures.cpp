@@ -18,6 +18,7 @@ ContactSheetPictures::ContactSheetPictures(const ViewerState& state)
     m_clock.start();
     UpdateColours();
     FilesReplaced();
+    ComparisonReplaced();
 }
 
 void ContactSheetPictures::UpdateColours()
@@ -32,6 +33,15 @@ void ContactSheetPictures::FilesReplaced()
     if (m_state.FilesLoaded() && m_state.Files().GraphicsStream) {
         std::string error;
         m_graphicsBytes = m_state.Files().GraphicsStream->Size(error);
+    }
+}
+
+void ContactSheetPictures::ComparisonReplaced()
+{
+    m_comparedGraphicsBytes.reset();
+    if (m_state.Comparing() && m_state.ComparedFiles().GraphicsStream) {
+        std::string error;
+        m_comparedGraphicsBytes = m_state.ComparedFiles().GraphicsStream->Size(error);
     }
 }
 
@@ -123,13 +133,5 @@ QString ContactSheetPictures::ComparedToolTip(int64_t entryNumber) const
 {
     const render::DecodeCache::Image image = m_state.DecodeCompared(entryNumber);
     return QString::fromStdString(
-        render::CellToolTip(entryNumber, *image, ComparedGraphicsBytes()));
-}
-
-std::optional<uint64_t> ContactSheetPictures::ComparedGraphicsBytes() const
-{
-    if (!m_state.Comparing() || !m_state.ComparedFiles().GraphicsStream)
-        return std::nullopt;
-    std::string error;
-    return m_state.ComparedFiles().GraphicsStream->Size(error);
+        render::CellToolTip(entryNumber, *image, m_comparedGraphicsBytes));
 }

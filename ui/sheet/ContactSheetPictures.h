@@ -48,6 +48,9 @@ public:
     void UpdateColours();
     // Other files: the graphics file's size is read anew.
     void FilesReplaced();
+    // Another installation compared with the open one, or none: its graphics file's size is
+    // read anew.
+    void ComparisonReplaced();
     // Drops the sheet's pictures (the decodes stay, for the other windows).
     void Clear();
 
@@ -77,7 +80,7 @@ public:
     QString ComparedToolTip(int64_t entryNumber) const;
     std::optional<uint64_t> GraphicsBytes() const { return m_graphicsBytes; }
     // The size of the compared installation's graphics file, nothing while none is open.
-    std::optional<uint64_t> ComparedGraphicsBytes() const;
+    std::optional<uint64_t> ComparedGraphicsBytes() const { return m_comparedGraphicsBytes; }
 
     // Pictures made, and the bytes the sheet's pictures hold in the cache of decodes.
     int DecodeCount() const { return m_decodes; }
@@ -95,6 +98,7 @@ private:
     double m_scale = 1;
     render::CodeColours m_colours {};
     std::optional<uint64_t> m_graphicsBytes;
+    std::optional<uint64_t> m_comparedGraphicsBytes;
     QElapsedTimer m_clock;
     qint64 m_lastEntryShown = -kBusyIntervalNanoseconds;
     qint64 m_busyUntil = 0;
